@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "db/database.hpp"
+#include "platform/app.hpp"
+#include "platform/command.hpp"
+#include "util/result.hpp"
+
+namespace korvane::app {
+
+// The program's entry: registers the shared states, builds the context and enters the event loop.
+[[noreturn]] void run();
+
+// Registers the three states that exist before the database: AppState, ScanState and LoggingState.
+void register_startup_states(platform::App& app);
+
+// Opens the database, makes sure the schema and the built-in catalogue are there, registers DbState.
+// A failing step is a fatal stop.
+void setup_application(platform::App& app);
+
+Result<db::Database> init_database(const platform::App& app);
+Status<> init_templates_table(db::Database& db);
+
+bool dispatch_command(platform::App& app, platform::Request& request);
+
+std::string greet(const std::string& name);
+
+}  // namespace korvane::app

@@ -1,0 +1,70 @@
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "app-config/app_context.hpp"
+#include "app/fatal_stop.hpp"
+#include "app/lib.hpp"
+#include "commands/connection/app_state.hpp"
+#include "commands/discovery/scan_state.hpp"
+#include "commands/logging/logging_state.hpp"
+#include "platform/event_loop.hpp"
+
+namespace korvane::app {
+namespace {
+
+constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+
+struct ContextBuild {
+  std::optional<platform::AppContext> context;
+};
+
+void* build_context_thread(void* data) {
+  auto* build = static_cast<ContextBuild*>(data);
+  try {
+    build->context = app_config::build_app_context();
+  } catch (const std::exception&) {
+    build->context.reset();
+  }
+  return nullptr;
+}
+
+// Builds the application context on a thread of its own with an 8 MiB stack and waits for it.
+platform::AppContext build_context_on_large_stack() {
+  ContextBuild build;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextStackSize);
+  pthread_t thread;
+  int error = pthread_create(&thread, &attributes, build_context_thread, &build);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) fatal_stop("unable to create thread with 8MiB stack", std::strerror(error));
+  pthread_join(thread, nullptr);
+  if (!build.context) {
+    std::fputs("building the application context failed\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(101);
+  }
+  return std::move(*build.context);
+}
+
+}  // namespace
+
+void register_startup_states(platform::App& app) {
+  app.manage(connection::create_app_state());
+  app.manage(std::make_shared<discovery::ScanStateLock>());
+  app.manage(std::make_shared<logging::LoggingStateLock>());
+}
+
+void run() {
+  // The handle lives until the process ends: tasks keep a reference to it.
+  auto* app = new platform::App();
+  register_startup_states(*app);
+  auto context = build_context_on_large_stack();
+  platform::run_event_loop(*app, std::move(context), setup_application, dispatch_command);
+}
+
+}  // namespace korvane::app

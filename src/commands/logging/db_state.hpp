@@ -1,0 +1,15 @@
+#pragma once
+
+#include "db/database.hpp"
+#include "util/mutex.hpp"
+
+namespace korvane::logging {
+
+// The one database connection; opened without SQLite's own mutex, so this lock is what serialises its use.
+struct DbState {
+  db::Database db;
+};
+
+using DbStateLock = Mutex<DbState>;
+
+}  // namespace korvane::logging
