@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "modbus/error.hpp"
+
+namespace korvane::modbus {
+
+using Clock = std::chrono::steady_clock;
+using Deadline = Clock::time_point;
+
+// The byte transport under a framing: a socket, a serial line, or bytes in memory.
+class ByteStream {
+ public:
+  virtual ~ByteStream() = default;
+
+  // Writes every byte; ErrorKind::timeout when the deadline passes first.
+  virtual Status write_all(std::span<const std::uint8_t> bytes, Deadline deadline) = 0;
+  // Waits until the deadline for at least one byte and reads what is there; 0 when the deadline passed.
+  // A peer that has closed the stream gives ErrorKind::transport.
+  virtual Result<std::size_t> read_some(std::span<std::uint8_t> buffer, Deadline deadline) = 0;
+  // Drops input that has arrived but has not been read.
+  virtual void discard_input() = 0;
+};
+
+}  // namespace korvane::modbus

@@ -1,0 +1,27 @@
+#include "modbus/error.hpp"
+
+#include <utility>
+
+namespace korvane::modbus {
+
+Error Error::exception(std::uint8_t code) {
+  return {ErrorKind::exception, "exception response with code " + std::to_string(code), code};
+}
+
+Error Error::transport(std::string message) {
+  return {ErrorKind::transport, std::move(message)};
+}
+
+Error Error::timeout(std::string message) {
+  return {ErrorKind::timeout, std::move(message)};
+}
+
+Error Error::protocol(std::string message) {
+  return {ErrorKind::protocol, std::move(message)};
+}
+
+Error Error::request_too_large() {
+  return {ErrorKind::request_too_large, "request PDU size exceeded"};
+}
+
+}  // namespace korvane::modbus

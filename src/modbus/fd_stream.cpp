@@ -1,0 +1,87 @@
+#include "modbus/fd_stream.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace korvane::modbus {
+namespace {
+
+Error os_error(int error) {
+  return Error::transport(std::strerror(error));
+}
+
+int remaining_ms(Deadline deadline) {
+  const auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  // Round up so that a wait never ends just before the deadline.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace
+
+FdStream::FdStream(UniqueFd fd, Kind kind) : fd_(std::move(fd)), kind_(kind) {
+  const int flags = ::fcntl(fd_.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK);
+}
+
+Result<bool> FdStream::wait_for(short events, Deadline deadline) const {
+  while (true) {
+    pollfd entry{fd_.get(), events, 0};
+    const int ready = ::poll(&entry, 1, remaining_ms(deadline));
+    if (ready > 0) return true;
+    if (ready == 0) {
+      if (Clock::now() >= deadline) return false;
+      continue;
+    }
+    if (errno != EINTR) return Err{os_error(errno)};
+  }
+}
+
+Status FdStream::write_all(std::span<const std::uint8_t> bytes, Deadline deadline) {
+  while (!bytes.empty()) {
+    const ssize_t written = kind_ == Kind::socket
+                                ? ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                                : ::write(fd_.get(), bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{os_error(errno)};
+    auto writable = wait_for(POLLOUT, deadline);
+    if (!writable) return Err{writable.take_error()};
+    if (!*writable) return Err{Error::timeout("request not sent before the time limit")};
+  }
+  return ok();
+}
+
+Result<std::size_t> FdStream::read_some(std::span<std::uint8_t> buffer, Deadline deadline) {
+  while (true) {
+    auto readable = wait_for(POLLIN, deadline);
+    if (!readable) return Err{readable.take_error()};
+    if (!*readable) return std::size_t{0};
+    const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
+    if (got > 0) return static_cast<std::size_t>(got);
+    if (got == 0) return Err{Error::transport("connection closed by peer")};
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return Err{os_error(errno)};
+  }
+}
+
+void FdStream::discard_input() {
+  if (kind_ == Kind::terminal) {
+    ::tcflush(fd_.get(), TCIFLUSH);
+    return;
+  }
+  std::array<std::uint8_t, 512> sink{};
+  while (::recv(fd_.get(), sink.data(), sink.size(), MSG_DONTWAIT) > 0) {
+  }
+}
+
+}  // namespace korvane::modbus

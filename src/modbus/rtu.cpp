@@ -1,0 +1,27 @@
+#include "modbus/rtu.hpp"
+
+#include "modbus/fd_stream.hpp"
+#include "modbus/rtu_link.hpp"
+
+namespace korvane::modbus::rtu {
+namespace {
+
+constexpr std::uint64_t kLongestAnswerBytes = 256;
+constexpr std::chrono::milliseconds kBaseTimeout{1000};
+
+}  // namespace
+
+std::chrono::milliseconds default_timeout(const SerialSettings& settings) {
+  if (settings.baud == 0) return kBaseTimeout;
+  const std::uint64_t bits = kLongestAnswerBytes * settings.bits_per_character() * 1000;
+  return kBaseTimeout + std::chrono::milliseconds((bits + settings.baud - 1) / settings.baud);
+}
+
+Client attach(SerialLine line, std::uint8_t unit) {
+  const auto timeout = default_timeout(line.settings());
+  return Client(
+      std::make_unique<RtuLink>(std::make_unique<FdStream>(line.release_fd(), FdStream::Kind::terminal)),
+      unit, timeout);
+}
+
+}  // namespace korvane::modbus::rtu

@@ -1,0 +1,19 @@
+#pragma once
+
+// Modbus RTU clients on serial lines. The "ascii" connection kind uses the same framing.
+
+#include <chrono>
+#include <cstdint>
+
+#include "modbus/client.hpp"
+#include "modbus/serial_port.hpp"
+
+namespace korvane::modbus::rtu {
+
+// 1000 ms plus the wire time of the longest answer (256 bytes) at the line's settings.
+std::chrono::milliseconds default_timeout(const SerialSettings& settings);
+
+// Binds a client for `unit` to the line, which it then owns; nothing is sent.
+Client attach(SerialLine line, std::uint8_t unit);
+
+}  // namespace korvane::modbus::rtu

@@ -1,0 +1,85 @@
+#include "modbus/rtu_link.hpp"
+
+#include <optional>
+#include <string>
+
+#include "modbus/crc.hpp"
+
+namespace korvane::modbus {
+namespace {
+
+// Every answer frame has at least unit id, function code, one more byte and the CRC.
+constexpr std::size_t kFrameStart = 3;
+
+// The length of a whole answer frame from its function code and third byte; none for a function
+// whose answer this client cannot frame.
+std::optional<std::size_t> answer_frame_size(std::uint8_t function, std::uint8_t third) {
+  if ((function & 0x80U) != 0) return 5;
+  switch (static_cast<FunctionCode>(function)) {
+    case FunctionCode::read_coils:
+    case FunctionCode::read_discrete_inputs:
+    case FunctionCode::read_holding_registers:
+    case FunctionCode::read_input_registers:
+      return std::size_t{5} + third;
+    case FunctionCode::write_single_coil:
+    case FunctionCode::write_single_register:
+    case FunctionCode::write_multiple_coils:
+    case FunctionCode::write_multiple_registers:
+      return 8;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t> request) {
+  std::vector<std::uint8_t> adu{unit};
+  adu.insert(adu.end(), request.begin(), request.end());
+  const std::uint16_t crc = crc16(adu);
+  adu.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+  adu.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return adu;
+}
+
+}  // namespace
+
+Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
+                              std::chrono::milliseconds timeout) {
+  const Deadline deadline = Clock::now() + timeout;
+  stream_->discard_input();
+  received_.clear();
+  if (auto sent = stream_->write_all(frame(unit, request), deadline); !sent) {
+    return Err{sent.error().kind == ErrorKind::timeout ? not_sent_error(timeout) : sent.take_error()};
+  }
+  unsigned discarded = 0;
+  while (true) {
+    auto have_start = received_.fill(*stream_, kFrameStart, deadline);
+    if (!have_start) return Err{have_start.take_error()};
+    if (!*have_start) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    const auto frame_size = answer_frame_size(received_[1], received_[2]);
+    if (!frame_size) {
+      const std::uint8_t function = received_[1];
+      received_.clear();
+      return Err{Error::protocol("answer with unknown function code " + std::to_string(function))};
+    }
+    auto have_frame = received_.fill(*stream_, *frame_size, deadline);
+    if (!have_frame) return Err{have_frame.take_error()};
+    if (!*have_frame) return Err{no_answer_error(timeout, received_.size(), discarded)};
+
+    const auto bytes = received_.bytes().first(*frame_size);
+    const auto received_crc =
+        static_cast<std::uint16_t>(bytes[*frame_size - 2] | (bytes[*frame_size - 1] << 8));
+    if (crc16(bytes.first(*frame_size - 2)) != received_crc) {
+      received_.clear();
+      return Err{Error::protocol("answer with a wrong CRC")};
+    }
+    const bool belongs = bytes[0] == unit && (bytes[1] & 0x7FU) == request[0];
+    Pdu answer(bytes.begin() + 1, bytes.end() - 2);
+    received_.consume(*frame_size);
+    if (!belongs) {
+      ++discarded;
+      continue;
+    }
+    return answer;
+  }
+}
+
+}  // namespace korvane::modbus

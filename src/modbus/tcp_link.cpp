@@ -1,0 +1,75 @@
+#include "modbus/tcp_link.hpp"
+
+#include <string>
+
+namespace korvane::modbus {
+namespace {
+
+constexpr std::size_t kMbapSize = 7;  // transaction id, protocol id, length, unit id
+
+std::uint16_t get_u16(const ReceiveBuffer& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+std::vector<std::uint8_t> frame(std::uint16_t transaction_id, std::uint8_t unit,
+                                std::span<const std::uint8_t> request) {
+  const auto length = static_cast<std::uint16_t>(request.size() + 1);
+  std::vector<std::uint8_t> adu{static_cast<std::uint8_t>(transaction_id >> 8),
+                                static_cast<std::uint8_t>(transaction_id & 0xFF),
+                                0,
+                                0,
+                                static_cast<std::uint8_t>(length >> 8),
+                                static_cast<std::uint8_t>(length & 0xFF),
+                                unit};
+  adu.insert(adu.end(), request.begin(), request.end());
+  return adu;
+}
+
+}  // namespace
+
+Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
+                              std::chrono::milliseconds timeout) {
+  const Deadline deadline = Clock::now() + timeout;
+  const std::uint16_t transaction_id = ++transaction_id_;
+  if (auto sent = stream_->write_all(frame(transaction_id, unit, request), deadline); !sent) {
+    return Err{sent.error().kind == ErrorKind::timeout ? not_sent_error(timeout) : sent.take_error()};
+  }
+  unsigned discarded = 0;
+  while (true) {
+    auto have_header = received_.fill(*stream_, kMbapSize, deadline);
+    if (!have_header) return Err{have_header.take_error()};
+    if (!*have_header) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    const std::size_t length = get_u16(received_, 4);
+    if (length < 2 || length > kMaxAnswerPdu + 1) {
+      // The stream can no longer be split into frames: start afresh with the next request.
+      received_.clear();
+      stream_->discard_input();
+      return Err{Error::protocol("answer with MBAP length " + std::to_string(length))};
+    }
+    const std::size_t frame_size = 6 + length;
+    auto have_frame = received_.fill(*stream_, frame_size, deadline);
+    if (!have_frame) return Err{have_frame.take_error()};
+    if (!*have_frame) return Err{no_answer_error(timeout, received_.size(), discarded)};
+
+    const std::uint16_t answer_id = get_u16(received_, 0);
+    const std::uint16_t protocol_id = get_u16(received_, 2);
+    const std::uint8_t answer_unit = received_[6];
+    const auto bytes = received_.bytes();
+    Pdu answer(bytes.begin() + kMbapSize, bytes.begin() + static_cast<std::ptrdiff_t>(frame_size));
+    received_.consume(frame_size);
+    if (answer_id != transaction_id) {
+      ++discarded;
+      continue;
+    }
+    if (protocol_id != 0) {
+      return Err{Error::protocol("answer with protocol id " + std::to_string(protocol_id))};
+    }
+    if (answer_unit != unit) {
+      return Err{Error::protocol("answer from unit " + std::to_string(answer_unit) +
+                                 " to a request for unit " + std::to_string(unit))};
+    }
+    return answer;
+  }
+}
+
+}  // namespace korvane::modbus
