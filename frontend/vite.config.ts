@@ -1,8 +1,34 @@
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import autoprefixer from 'autoprefixer';
+import tailwindcss from 'tailwindcss';
 import { defineConfig } from 'vitest/config';
+import { embeddedFilesOnly, scriptFile, styleFile } from './build/embedded-files';
+import { latinFontFacesOnly } from './build/latin-font-faces';
+import tailwindConfig from './tailwind.config';
 
 export default defineConfig({
+  root: fileURLToPath(new URL('.', import.meta.url)),
+  plugins: [react(), embeddedFilesOnly()],
+  css: {
+    postcss: { plugins: [latinFontFacesOnly(), tailwindcss(tailwindConfig), autoprefixer()] },
+  },
+  build: {
+    outDir: fileURLToPath(new URL('../dist', import.meta.url)),
+    emptyOutDir: true,
+    // Fonts and any other asset go into the stylesheet or script as data: URLs.
+    assetsInlineLimit: () => true,
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      output: {
+        entryFileNames: scriptFile,
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.css')) ? styleFile : 'assets/[name]-[hash][extname]',
+      },
+    },
+  },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
   },
 });

@@ -1,0 +1,36 @@
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Config } from 'tailwindcss';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+export default {
+  content: [join(here, 'index.html'), join(here, 'src/**/*.{ts,tsx}')],
+  theme: {
+    extend: {
+      fontFamily: {
+        sans: ['Inter', '-apple-system', 'BlinkMacSystemFont', 'Segoe UI', 'sans-serif'],
+        mono: ['DM Mono', 'Fira Code', 'monospace'],
+      },
+      keyframes: {
+        'slide-in': {
+          from: { opacity: '0', transform: 'translateX(40px)' },
+          to: { opacity: '1', transform: 'translateX(0)' },
+        },
+        'pulse-glow': {
+          '0%, 100%': { opacity: '1' },
+          '50%': { opacity: '0.5' },
+        },
+        'fade-in': {
+          from: { opacity: '0' },
+          to: { opacity: '1' },
+        },
+      },
+      animation: {
+        'slide-in': 'slide-in 0.2s ease-out',
+        'pulse-slow': 'pulse-glow 2s ease-in-out infinite',
+        'fade-in': 'fade-in 0.15s ease',
+      },
+    },
+  },
+} satisfies Config;
