@@ -1,0 +1,85 @@
+// @vitest-environment node
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, relative } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { pageFile, scriptFile, styleFile } from '../build/embedded-files';
+
+const frontendRoot = fileURLToPath(new URL('..', import.meta.url));
+
+async function filesBelow(folder: string): Promise<string[]> {
+  const entries = await readdir(folder, { recursive: true, withFileTypes: true });
+  return entries
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(folder, join(entry.parentPath, entry.name)))
+    .sort();
+}
+
+let outDir: string;
+let page: string;
+let style: string;
+
+beforeAll(async () => {
+  outDir = await mkdtemp(join(tmpdir(), 'korvane-dist-'));
+  await build({
+    root: frontendRoot,
+    configFile: join(frontendRoot, 'vite.config.ts'),
+    logLevel: 'silent',
+    build: { outDir },
+  });
+  page = await readFile(join(outDir, pageFile), 'utf8');
+  style = await readFile(join(outDir, styleFile), 'utf8');
+}, 120_000);
+
+afterAll(async () => {
+  await rm(outDir, { recursive: true, force: true });
+});
+
+describe('front-end build', () => {
+  it('writes exactly the page, the script and the stylesheet', async () => {
+    expect(await filesBelow(outDir)).toEqual([pageFile, scriptFile, styleFile].sort());
+  });
+
+  it('gives the page its language, character set, viewport, title, body and root element', () => {
+    expect(page).toMatch(/<html lang="nl">/);
+    expect(page).toMatch(/<meta charset="UTF-8"/);
+    expect(page).toMatch(/<meta name="viewport" content="width=device-width, initial-scale=1.0"/);
+    expect(page).toMatch(/<title>Korvane Diagnostics<\/title>/);
+    expect(page).toMatch(/<body class="bg-neutral-800 text-neutral-50 font-sans">/);
+    expect(page).toMatch(/<div id="root"><\/div>/);
+  });
+
+  it('loads the script as a module and the stylesheet by their embedded paths, and nothing else', () => {
+    expect(page).toMatch(new RegExp(`<script type="module"[^>]* src="/${scriptFile}"`));
+    expect(page).toMatch(new RegExp(`<link rel="stylesheet"[^>]* href="/${styleFile}"`));
+    expect(page).not.toMatch(/https?:|\/\/[a-z]/i);
+  });
+
+  it.each([
+    ['Inter', 400],
+    ['Inter', 500],
+    ['Inter', 600],
+    ['DM Mono', 400],
+    ['DM Mono', 500],
+  ])('carries %s %i for Latin and Latin Extended inside the stylesheet', (family, weight) => {
+    const faces = [...style.matchAll(/@font-face\{([^}]*)\}/g)]
+      .map((match) => match[1])
+      .filter((face) => face.includes(`font-family:${family};`) && face.includes(`font-weight:${weight};`));
+    expect(faces).toHaveLength(2);
+    for (const face of faces) {
+      expect(face).toMatch(/src:url\(data:font\/woff2;base64,[A-Za-z0-9+/]{1000,}=*\) format\("woff2"\)/);
+    }
+    const ranges = faces.map((face) => face.match(/unicode-range:([^;]*)/)?.[1]);
+    expect(ranges.some((range) => range?.startsWith('U+0000-00FF'))).toBe(true);
+    expect(ranges.some((range) => range?.startsWith('U+0100-02BA'))).toBe(true);
+  });
+
+  it('carries no other font face and refers to no file or address', () => {
+    expect(style.match(/@font-face/g)).toHaveLength(10);
+    const urls = [...style.matchAll(/url\(\s*["']?([^"')]{0,16})/g)].map((match) => match[1]);
+    expect(urls.filter((url) => !url.startsWith('data:'))).toEqual([]);
+    expect(style).not.toMatch(/@import/);
+  });
+});
