@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace korvane::db {
@@ -11,12 +13,27 @@ namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_NULL: return "Null";
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    default: return "Blob";
+    case SQLITE_NULL:
+      return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    default:
+      return "Blob";
   }
+}
+
+// GLib refuses NUL bytes, which are valid UTF-8, so the text is checked piece by piece between them.
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    auto piece = text.substr(0, text.find('\0'));
+    if (!g_utf8_validate_len(piece.data(), piece.size(), nullptr)) return false;
+    text.remove_prefix(std::min(text.size(), piece.size() + 1));
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,11 +69,17 @@ Database& Database::operator=(Database&& other) noexcept {
   return *this;
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+  sqlite3_close_v2(db_);
+}
 
-std::string Database::last_error() const { return sqlite3_errmsg(db_); }
+std::string Database::last_error() const {
+  return sqlite3_errmsg(db_);
+}
 
-std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
+std::int64_t Database::changes() const {
+  return sqlite3_changes64(db_);
+}
 
 Status<> Database::execute_batch(const std::string& sql) {
   char* message = nullptr;
@@ -97,7 +120,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Status<> Statement::check_bind(int code) const {
   if (code != SQLITE_OK) return Err(std::string(sqlite3_errmsg(db_)));
@@ -113,9 +138,13 @@ Status<> Statement::bind(int index, std::int64_t number) {
   return check_bind(sqlite3_bind_int64(stmt_, index, number));
 }
 
-Status<> Statement::bind(int index, double number) { return check_bind(sqlite3_bind_double(stmt_, index, number)); }
+Status<> Statement::bind(int index, double number) {
+  return check_bind(sqlite3_bind_double(stmt_, index, number));
+}
 
-Status<> Statement::bind_null(int index) { return check_bind(sqlite3_bind_null(stmt_, index)); }
+Status<> Statement::bind_null(int index) {
+  return check_bind(sqlite3_bind_null(stmt_, index));
+}
 
 Result<bool> Statement::step() {
   int code = sqlite3_step(stmt_);
@@ -141,7 +170,13 @@ std::string Statement::invalid_column_type(int column) const {
 Result<std::string> Statement::text(int column) const {
   if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return Err(invalid_column_type(column));
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+  if (!is_utf8({data, size})) {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return Err("Conversion error from type Text at index: " + std::to_string(column) +
+               ", name: " + (name ? name : "") + ": invalid UTF-8");
+  }
+  return std::string(data, size);
 }
 
 Result<std::int64_t> Statement::integer(int column) const {

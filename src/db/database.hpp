@@ -23,7 +23,8 @@ class Statement;
 class Database {
  public:
   // Opens with SQLITE_OPEN_* flags, extended result codes on and the given busy time-out.
-  static Result<Database> open(const std::filesystem::path& path, int flags, std::chrono::milliseconds busy_timeout);
+  static Result<Database> open(const std::filesystem::path& path, int flags,
+                               std::chrono::milliseconds busy_timeout);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
@@ -70,7 +71,8 @@ class Statement {
   // Steps until done, for statements that return no rows.
   Status<> run();
 
-  // Typed column reads; a value of another storage class is "Invalid column type {} at index: {}, name: {}".
+  // Typed column reads; a value of another storage class is "Invalid column type {} at index: {}, name: {}",
+  // and a text must be valid UTF-8.
   Result<std::string> text(int column) const;
   Result<std::int64_t> integer(int column) const;
   // A REAL or an INTEGER value.
