@@ -13,16 +13,11 @@ namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_NULL:
-      return "Null";
-    case SQLITE_INTEGER:
-      return "Integer";
-    case SQLITE_FLOAT:
-      return "Real";
-    case SQLITE_TEXT:
-      return "Text";
-    default:
-      return "Blob";
+    case SQLITE_NULL: return "Null";
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    default: return "Blob";
   }
 }
 
@@ -69,17 +64,11 @@ Database& Database::operator=(Database&& other) noexcept {
   return *this;
 }
 
-Database::~Database() {
-  sqlite3_close_v2(db_);
-}
+Database::~Database() { sqlite3_close_v2(db_); }
 
-std::string Database::last_error() const {
-  return sqlite3_errmsg(db_);
-}
+std::string Database::last_error() const { return sqlite3_errmsg(db_); }
 
-std::int64_t Database::changes() const {
-  return sqlite3_changes64(db_);
-}
+std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 
 Status<> Database::execute_batch(const std::string& sql) {
   char* message = nullptr;
@@ -120,9 +109,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() {
-  sqlite3_finalize(stmt_);
-}
+Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Status<> Statement::check_bind(int code) const {
   if (code != SQLITE_OK) return Err(std::string(sqlite3_errmsg(db_)));
@@ -138,13 +125,9 @@ Status<> Statement::bind(int index, std::int64_t number) {
   return check_bind(sqlite3_bind_int64(stmt_, index, number));
 }
 
-Status<> Statement::bind(int index, double number) {
-  return check_bind(sqlite3_bind_double(stmt_, index, number));
-}
+Status<> Statement::bind(int index, double number) { return check_bind(sqlite3_bind_double(stmt_, index, number)); }
 
-Status<> Statement::bind_null(int index) {
-  return check_bind(sqlite3_bind_null(stmt_, index));
-}
+Status<> Statement::bind_null(int index) { return check_bind(sqlite3_bind_null(stmt_, index)); }
 
 Result<bool> Statement::step() {
   int code = sqlite3_step(stmt_);
@@ -173,8 +156,8 @@ Result<std::string> Statement::text(int column) const {
   auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
   if (!is_utf8({data, size})) {
     const char* name = sqlite3_column_name(stmt_, column);
-    return Err("Conversion error from type Text at index: " + std::to_string(column) +
-               ", name: " + (name ? name : "") + ": invalid UTF-8");
+    return Err("Conversion error from type Text at index: " + std::to_string(column) + ", name: " +
+               (name ? name : "") + ": invalid UTF-8");
   }
   return std::string(data, size);
 }

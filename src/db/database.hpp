@@ -23,8 +23,7 @@ class Statement;
 class Database {
  public:
   // Opens with SQLITE_OPEN_* flags, extended result codes on and the given busy time-out.
-  static Result<Database> open(const std::filesystem::path& path, int flags,
-                               std::chrono::milliseconds busy_timeout);
+  static Result<Database> open(const std::filesystem::path& path, int flags, std::chrono::milliseconds busy_timeout);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
