@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "json/record.hpp"
+#include "util/result.hpp"
 
 namespace korvane::device_templates {
 
@@ -20,6 +25,15 @@ struct TemplateRegister {
 
   friend bool operator==(const TemplateRegister&, const TemplateRegister&) = default;
 };
+
+constexpr auto json_shape(std::type_identity<TemplateRegister>) {
+  using R = TemplateRegister;
+  return json::shape("TemplateRegister", json::field("address", &R::address),
+                     json::field("function_code", &R::function_code), json::field("data_type", &R::data_type),
+                     json::field("byte_order", &R::byte_order), json::field("label", &R::label),
+                     json::field("unit", &R::unit), json::field("scale", &R::scale),
+                     json::field("description", &R::description), json::field("group", &R::group));
+}
 
 // The register map of one device model with the serial settings to propose for it.
 struct DeviceTemplate {
@@ -40,6 +54,17 @@ struct DeviceTemplate {
   friend bool operator==(const DeviceTemplate&, const DeviceTemplate&) = default;
 };
 
+constexpr auto json_shape(std::type_identity<DeviceTemplate>) {
+  using T = DeviceTemplate;
+  return json::shape(
+      "DeviceTemplate", json::field("id", &T::id), json::field("manufacturer", &T::manufacturer),
+      json::field("model", &T::model), json::field("description", &T::description),
+      json::field("category", &T::category), json::field("protocol", &T::protocol),
+      json::field("default_baud", &T::default_baud), json::field("default_parity", &T::default_parity),
+      json::field("default_slave_id", &T::default_slave_id), json::field("registers", &T::registers),
+      json::field("tags", &T::tags), json::field("source", &T::source), json::field("version", &T::version));
+}
+
 // A template as the library list shows it.
 struct TemplateSummary {
   std::string id{};
@@ -53,5 +78,31 @@ struct TemplateSummary {
 
   friend bool operator==(const TemplateSummary&, const TemplateSummary&) = default;
 };
+
+constexpr auto json_shape(std::type_identity<TemplateSummary>) {
+  using S = TemplateSummary;
+  return json::shape("TemplateSummary", json::field("id", &S::id),
+                     json::field("manufacturer", &S::manufacturer), json::field("model", &S::model),
+                     json::field("description", &S::description), json::field("category", &S::category),
+                     json::field("register_count", &S::register_count), json::field("tags", &S::tags),
+                     json::field("source", &S::source));
+}
+
+// Compact text of a template (the `load_template` reply) and its pretty text (`export_template`).
+std::string template_to_json(const DeviceTemplate& device_template);
+std::string template_to_pretty_json(const DeviceTemplate& device_template);
+
+// Compact text of one element of the `list_templates` reply.
+std::string template_summary_to_json(const TemplateSummary& summary);
+
+// Compact text of a register list, as the `registers` column keeps it.
+std::string template_registers_to_json(const std::vector<TemplateRegister>& registers);
+
+// A template from a parsed value (the `template` argument); the error text carries no place.
+Result<DeviceTemplate> template_from_json_value(const nlohmann::json& value);
+
+// A template, or a register list, from JSON text; the error text ends with its place.
+Result<DeviceTemplate> parse_template_json(std::string_view text);
+Result<std::vector<TemplateRegister>> parse_template_registers_json(std::string_view text);
 
 }  // namespace korvane::device_templates

@@ -1,0 +1,506 @@
+#include "json/text_parser.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace korvane::json {
+namespace {
+
+constexpr std::string_view kEofValue = "EOF while parsing a value";
+constexpr std::string_view kEofObject = "EOF while parsing an object";
+constexpr std::string_view kEofList = "EOF while parsing a list";
+constexpr std::string_view kEofString = "EOF while parsing a string";
+constexpr std::string_view kExpectedValue = "expected value";
+constexpr std::string_view kExpectedIdent = "expected ident";
+constexpr std::string_view kExpectedColon = "expected `:`";
+constexpr std::string_view kExpectedObjectCommaOrEnd = "expected `,` or `}`";
+constexpr std::string_view kExpectedListCommaOrEnd = "expected `,` or `]`";
+constexpr std::string_view kKeyMustBeString = "key must be a string";
+constexpr std::string_view kTrailingComma = "trailing comma";
+constexpr std::string_view kTrailingCharacters = "trailing characters";
+constexpr std::string_view kInvalidNumber = "invalid number";
+constexpr std::string_view kNumberOutOfRange = "number out of range";
+constexpr std::string_view kInvalidEscape = "invalid escape";
+constexpr std::string_view kLoneSurrogate = "lone leading surrogate in hex escape";
+constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
+constexpr std::string_view kControlCharacter =
+    "control character (\\u0000-\\u001F) found while parsing a string";
+constexpr std::string_view kInvalidUnicode = "invalid unicode code point";
+
+bool is_whitespace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void append_utf8(std::string& out, std::uint32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether a well-formed number that std::from_chars found out of range is too large (rather than too
+// small): the power of ten of its first significant digit decides.
+bool magnitude_too_large(std::string_view number) {
+  if (number.front() == '-') number.remove_prefix(1);
+  const auto mantissa_end = std::min(number.find_first_of("eE"), number.size());
+  const auto mantissa = number.substr(0, mantissa_end);
+  const auto point = std::min(mantissa.find('.'), mantissa.size());
+  const auto first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  const long long lead =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  long long exponent = 0;
+  if (mantissa_end < number.size()) {
+    auto digits = number.substr(mantissa_end + 1);
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
+    // Beyond this the sign alone decides; keeps the sum below from overflowing.
+    constexpr long long kCap = 1'000'000'000;
+    for (char c : digits)
+      exponent = std::min(kCap, exponent * 10 + (c - '0'));
+    if (negative) exponent = -exponent;
+  }
+  return lead + exponent > 0;
+}
+
+}  // namespace
+
+std::optional<char> TextParser::skip_whitespace() {
+  while (index_ < text_.size()) {
+    const char c = text_[index_];
+    if (!is_whitespace(c)) return c;
+    ++index_;
+  }
+  return std::nullopt;
+}
+
+Result<char> TextParser::value_start() {
+  const auto next = skip_whitespace();
+  if (!next) return Err(peek_error(kEofValue));
+  return *next;
+}
+
+std::string TextParser::peek_error(std::string_view message) const {
+  return placed(message, std::min(index_ + 1, text_.size()));
+}
+
+std::string TextParser::placed(std::string_view message, std::size_t offset) const {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  std::string text(message);
+  text += " at line ";
+  text += std::to_string(line);
+  text += " column ";
+  text += std::to_string(offset - line_start);
+  return text;
+}
+
+Result<std::string> TextParser::read_string() {
+  ++index_;
+  std::string out;
+  auto scanned = scan_string(&out);
+  if (!scanned) return Err(scanned.take_error());
+  return out;
+}
+
+Status<> TextParser::scan_string(std::string* out) {
+  for (;;) {
+    const std::size_t start = index_;
+    while (index_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[index_]);
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+      ++index_;
+    }
+    if (out != nullptr) out->append(text_, start, index_ - start);
+    if (index_ == text_.size()) return Err(error(kEofString));
+    const auto c = static_cast<unsigned char>(text_[index_]);
+    if (c == '"') {
+      ++index_;
+      return ok();
+    }
+    Status<> step = ok();
+    if (c == '\\') {
+      ++index_;
+      step = scan_escape(out);
+    } else if (c < 0x20) {
+      ++index_;
+      return Err(error(kControlCharacter));
+    } else {
+      step = scan_utf8(c, out);
+    }
+    if (!step) return step;
+  }
+}
+
+Status<> TextParser::scan_utf8(unsigned char lead, std::string* out) {
+  // Well-formed sequences only (no overlong forms, no surrogates, nothing above U+10FFFF).
+  std::size_t continuation = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuation = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuation = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuation = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    ++index_;
+    return Err(error(kInvalidUnicode));
+  }
+  const std::size_t start = index_;
+  ++index_;
+  for (std::size_t i = 0; i < continuation; ++i) {
+    if (index_ == text_.size()) return Err(error(kEofString));
+    const auto c = static_cast<unsigned char>(text_[index_]);
+    ++index_;
+    if (c < low || c > high) return Err(error(kInvalidUnicode));
+    low = 0x80;
+    high = 0xBF;
+  }
+  if (out != nullptr) out->append(text_, start, index_ - start);
+  return ok();
+}
+
+Result<unsigned> TextParser::hex_escape() {
+  if (text_.size() - index_ < 4) {
+    index_ = text_.size();
+    return Err(error(kEofString));
+  }
+  unsigned value = 0;
+  bool valid = true;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int digit = hex_digit(text_[index_ + i]);
+    valid = valid && digit >= 0;
+    value = value * 16 + static_cast<unsigned>(std::max(digit, 0));
+  }
+  index_ += 4;
+  if (!valid) return Err(error(kInvalidEscape));
+  return value;
+}
+
+Status<> TextParser::scan_escape(std::string* out) {
+  if (index_ == text_.size()) return Err(error(kEofString));
+  const char c = text_[index_++];
+  char decoded = 0;
+  switch (c) {
+    case '"':
+      decoded = '"';
+      break;
+    case '\\':
+      decoded = '\\';
+      break;
+    case '/':
+      decoded = '/';
+      break;
+    case 'b':
+      decoded = '\b';
+      break;
+    case 'f':
+      decoded = '\f';
+      break;
+    case 'n':
+      decoded = '\n';
+      break;
+    case 'r':
+      decoded = '\r';
+      break;
+    case 't':
+      decoded = '\t';
+      break;
+    case 'u':
+      break;
+    default:
+      return Err(error(kInvalidEscape));
+  }
+  if (c != 'u') {
+    if (out != nullptr) *out += decoded;
+    return ok();
+  }
+  auto first = hex_escape();
+  if (!first) return Err(first.take_error());
+  std::uint32_t code_point = *first;
+  if (code_point >= 0xDC00 && code_point <= 0xDFFF) return Err(error(kLoneSurrogate));
+  if (code_point >= 0xD800 && code_point <= 0xDBFF) {
+    // A leading surrogate must be followed by the \u escape of a trailing one.
+    for (char expected : {'\\', 'u'}) {
+      if (index_ == text_.size()) return Err(error(kEofString));
+      if (text_[index_++] != expected) return Err(error(kUnexpectedEndOfHexEscape));
+    }
+    auto second = hex_escape();
+    if (!second) return Err(second.take_error());
+    if (*second < 0xDC00 || *second > 0xDFFF) return Err(error(kLoneSurrogate));
+    code_point = (((code_point - 0xD800) << 10) | (*second - 0xDC00)) + 0x10000;
+  }
+  if (out != nullptr) append_utf8(*out, code_point);
+  return ok();
+}
+
+Result<Number> TextParser::read_number() {
+  return scan_number(true);
+}
+
+Result<Number> TextParser::scan_number(bool convert) {
+  const std::size_t start = index_;
+  const bool negative = text_[index_] == '-';
+  if (negative) ++index_;
+  if (index_ == text_.size()) return Err(error(kEofValue));
+  const char first = text_[index_++];
+  if (first == '0') {
+    if (index_ < text_.size() && is_digit(text_[index_])) return Err(peek_error(kInvalidNumber));
+  } else if (is_digit(first)) {
+    while (index_ < text_.size() && is_digit(text_[index_]))
+      ++index_;
+  } else {
+    return Err(error(kInvalidNumber));
+  }
+  const std::size_t integer_end = index_;
+  if (index_ < text_.size() && text_[index_] == '.') {
+    ++index_;
+    const std::size_t fraction = index_;
+    while (index_ < text_.size() && is_digit(text_[index_]))
+      ++index_;
+    if (index_ == fraction) return Err(peek_error(index_ < text_.size() ? kInvalidNumber : kEofValue));
+  }
+  if (index_ < text_.size() && (text_[index_] == 'e' || text_[index_] == 'E')) {
+    ++index_;
+    if (index_ < text_.size() && (text_[index_] == '+' || text_[index_] == '-')) ++index_;
+    if (index_ == text_.size()) return Err(error(kEofValue));
+    if (!is_digit(text_[index_++])) return Err(error(kInvalidNumber));
+    while (index_ < text_.size() && is_digit(text_[index_]))
+      ++index_;
+  }
+  if (!convert) return Number{};
+
+  const char* begin = text_.data() + start;
+  const char* end = text_.data() + index_;
+  if (integer_end == index_) {
+    std::uint64_t magnitude = 0;
+    const char* digits = begin + (negative ? 1 : 0);
+    if (std::from_chars(digits, end, magnitude).ec == std::errc()) {
+      if (!negative) return Number::from_unsigned(magnitude);
+      constexpr auto kMinMagnitude = std::uint64_t{1} << 63;
+      if (magnitude == kMinMagnitude) return Number::from_signed(std::numeric_limits<std::int64_t>::min());
+      if (magnitude != 0 && magnitude < kMinMagnitude) {
+        return Number::from_signed(-static_cast<std::int64_t>(magnitude));
+      }
+    }
+    // -0 and integers beyond 64 bits are floating-point values.
+  }
+  double value = 0.0;
+  if (std::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
+    if (magnitude_too_large(std::string_view(begin, static_cast<std::size_t>(end - begin)))) {
+      return Err(error(kNumberOutOfRange));
+    }
+    value = negative ? -0.0 : 0.0;
+  }
+  return Number::from_float(value);
+}
+
+Status<> TextParser::read_literal(std::string_view word) {
+  ++index_;
+  for (char expected : word.substr(1)) {
+    if (index_ == text_.size()) return Err(error(kEofValue));
+    if (text_[index_++] != expected) return Err(error(kExpectedIdent));
+  }
+  return ok();
+}
+
+std::string TextParser::invalid_type(std::string_view expected) {
+  if (index_ == text_.size()) return peek_error(kEofValue);
+  std::string found;
+  switch (text_[index_]) {
+    case 'n':
+    case 't':
+    case 'f': {
+      const std::string_view word = text_[index_] == 'n' ? "null" : text_[index_] == 't' ? "true" : "false";
+      auto literal = read_literal(word);
+      if (!literal) return literal.take_error();
+      found = word == "null" ? std::string(kNullDescription) : describe_boolean(word == "true");
+      break;
+    }
+    case '"': {
+      auto text = read_string();
+      if (!text) return text.take_error();
+      found = describe_string(*text);
+      break;
+    }
+    case '[':
+      found = kSequenceDescription;
+      break;
+    case '{':
+      found = kMapDescription;
+      break;
+    default: {
+      if (text_[index_] != '-' && !is_digit(text_[index_])) return peek_error(kExpectedValue);
+      auto number = read_number();
+      if (!number) return number.take_error();
+      found = number->describe();
+    }
+  }
+  return error(invalid_type_text(found, expected));
+}
+
+Status<> TextParser::skip_value(bool check_range) {
+  // Open containers, innermost last, each with whether it has had an element yet; no recursion, so
+  // any depth is fine.
+  struct Open {
+    bool object;
+    bool first;
+  };
+  std::vector<Open> open;
+  for (;;) {
+    const auto next = value_start();
+    if (!next) return Err(next.error());
+    Status<> step = ok();
+    switch (*next) {
+      case 'n':
+        step = read_literal("null");
+        break;
+      case 't':
+        step = read_literal("true");
+        break;
+      case 'f':
+        step = read_literal("false");
+        break;
+      case '"':
+        ++index_;
+        step = scan_string(nullptr);
+        break;
+      case '[':
+      case '{':
+        ++index_;
+        open.push_back({*next == '{', true});
+        break;
+      default: {
+        if (*next != '-' && !is_digit(*next)) return Err(peek_error(kExpectedValue));
+        auto number = scan_number(check_range);
+        if (!number) return Err(number.take_error());
+      }
+    }
+    if (!step) return step;
+    // Close whatever ends here, up to the place where the next value starts.
+    for (;;) {
+      if (open.empty()) return ok();
+      auto& top = open.back();
+      if (top.object) {
+        auto key = next_key(top.first);
+        if (!key) return Err(key.take_error());
+        if (*key) {
+          auto separated = colon();
+          if (!separated) return separated;
+          break;
+        }
+      } else {
+        auto more = next_element(top.first);
+        if (!more) return Err(more.take_error());
+        if (*more) break;
+      }
+      ++index_;
+      open.pop_back();
+    }
+  }
+}
+
+Result<std::optional<std::string>> TextParser::next_key(bool& first) {
+  auto next = skip_whitespace();
+  if (!next) return Err(peek_error(kEofObject));
+  if (*next == '}') return std::optional<std::string>();
+  if (!first) {
+    if (*next != ',') return Err(peek_error(kExpectedObjectCommaOrEnd));
+    ++index_;
+    next = skip_whitespace();
+    if (!next) return Err(peek_error(kEofValue));
+    if (*next == '}') return Err(peek_error(kTrailingComma));
+  }
+  first = false;
+  if (*next != '"') return Err(peek_error(kKeyMustBeString));
+  auto key = read_string();
+  if (!key) return Err(key.take_error());
+  return std::optional<std::string>(std::move(*key));
+}
+
+Status<> TextParser::colon() {
+  const auto next = skip_whitespace();
+  if (!next) return Err(peek_error(kEofObject));
+  if (*next != ':') return Err(peek_error(kExpectedColon));
+  ++index_;
+  return ok();
+}
+
+Result<bool> TextParser::next_element(bool& first) {
+  auto next = skip_whitespace();
+  if (!next) return Err(peek_error(kEofList));
+  if (*next == ']') return false;
+  if (!first) {
+    if (*next != ',') return Err(peek_error(kExpectedListCommaOrEnd));
+    ++index_;
+    next = skip_whitespace();
+    if (!next) return Err(peek_error(kEofValue));
+    if (*next == ']') return Err(peek_error(kTrailingComma));
+  }
+  first = false;
+  return true;
+}
+
+Status<> TextParser::end_fixed_array() {
+  const auto next = skip_whitespace();
+  if (!next) return Err(peek_error(kEofList));
+  if (*next == ']') {
+    ++index_;
+    return ok();
+  }
+  if (*next == ',') {
+    ++index_;
+    if (skip_whitespace() == ']') return Err(peek_error(kTrailingComma));
+  }
+  return Err(peek_error(kTrailingCharacters));
+}
+
+Status<> TextParser::end() {
+  if (skip_whitespace()) return Err(peek_error(kTrailingCharacters));
+  return ok();
+}
+
+Status<> check_json_text(std::string_view text) {
+  TextParser parser(text);
+  auto value = parser.skip_value(true);
+  if (!value) return value;
+  return parser.end();
+}
+
+}  // namespace korvane::json

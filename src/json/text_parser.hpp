@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/number.hpp"
+#include "util/result.hpp"
+
+namespace korvane::json {
+
+// The steps of reading one JSON text strictly, byte by byte. Every failure text ends with
+// " at line {} column {}": the place after the bytes read so far, or after the next byte as well when
+// that byte is the fault.
+class TextParser {
+ public:
+  explicit TextParser(std::string_view text) : text_(text) {}
+
+  // Skips blanks, tabs, line feeds and carriage returns; the byte that follows, if any.
+  std::optional<char> skip_whitespace();
+  void eat() { ++index_; }
+  // Skips white space before a value; the text may not end there.
+  Result<char> value_start();
+
+  // The message placed after the bytes read so far, or after the next byte too.
+  std::string error(std::string_view message) const { return placed(message, index_); }
+  std::string peek_error(std::string_view message) const;
+
+  // A string value or key; its opening quote is the next byte.
+  Result<std::string> read_string();
+  // A number; its minus or first digit is the next byte. Too large a magnitude fails.
+  Result<Number> read_number();
+  // The literal null, true or false; its first letter is the next byte.
+  Status<> read_literal(std::string_view word);
+
+  // The failure for a value that is not of the expected kind; the next byte starts that value. A string,
+  // number or literal is read whole first (and may fail as such), a list or map is not entered.
+  std::string invalid_type(std::string_view expected);
+
+  // Reads over one well-formed value of any depth. Numbers are only checked for their syntax unless
+  // `check_range` asks for "number out of range" as well.
+  Status<> skip_value(bool check_range = false);
+
+  // Inside an object, after "{" or a member: the next key, or none at the closing brace (left unread).
+  Result<std::optional<std::string>> next_key(bool& first);
+  // The colon between a key and its value.
+  Status<> colon();
+  // Inside an array, after "[" or an element: whether another element follows; the closing bracket is
+  // left unread.
+  Result<bool> next_element(bool& first);
+  // After the last element of a fixed-length array form: only the closing bracket may follow.
+  Status<> end_fixed_array();
+  // After the value: only white space may follow.
+  Status<> end();
+
+ private:
+  std::string placed(std::string_view message, std::size_t offset) const;
+  Status<> scan_string(std::string* out);
+  Status<> scan_escape(std::string* out);
+  Status<> scan_utf8(unsigned char lead, std::string* out);
+  Result<unsigned> hex_escape();
+  Result<Number> scan_number(bool check_range);
+
+  std::string_view text_;
+  std::size_t index_ = 0;
+};
+
+// Whether a text is exactly one JSON value surrounded by white space; the generic syntax check.
+Status<> check_json_text(std::string_view text);
+
+}  // namespace korvane::json

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace korvane::json {
+
+// Compact: no white space at all. Pretty: two blanks per level, one member or element per line, ": "
+// after a key, "[]" and "{}" for empty containers, no line break after the last bracket.
+enum class Layout { compact, pretty };
+
+// Appends a JSON string: only the quotation mark, the reverse solidus and the characters below U+0020
+// are escaped (\b \t \n \f \r, else \u00xx); everything else, the solidus and non-ASCII included, as is.
+void append_string(std::string& out, std::string_view text);
+
+// Writes one JSON value into a text, token by token; the caller keeps the structure well formed.
+class Writer {
+ public:
+  explicit Writer(Layout layout) : layout_(layout) {}
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  void key(std::string_view name);
+
+  void string(std::string_view text);
+  void unsigned_integer(std::uint64_t value);
+  void signed_integer(std::int64_t value);
+  // A value that is not finite is written as null.
+  void number(double value);
+  void boolean(bool value);
+  void null();
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  void begin_value();
+  void open(char bracket);
+  void close(char bracket);
+  void new_line(std::size_t depth);
+
+  Layout layout_;
+  std::string out_;
+  // Per open container: whether it holds anything yet.
+  std::vector<bool> filled_;
+  bool after_key_ = false;
+};
+
+// Writes a parsed value; members come in the value's own key order.
+void write_json(Writer& writer, const nlohmann::json& value);
+
+}  // namespace korvane::json
