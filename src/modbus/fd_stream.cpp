@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 
@@ -29,6 +30,10 @@ int remaining_ms(Deadline deadline) {
 FdStream::FdStream(UniqueFd fd, Kind kind) : fd_(std::move(fd)), kind_(kind) {
   const int flags = ::fcntl(fd_.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK);
+}
+
+FdStream::~FdStream() {
+  if (kind_ == Kind::terminal) ::ioctl(fd_.get(), TIOCNXCL);
 }
 
 Result<bool> FdStream::wait_for(short events, Deadline deadline) const {

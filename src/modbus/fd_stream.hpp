@@ -12,6 +12,10 @@ class FdStream final : public ByteStream {
 
   // Puts the descriptor in non-blocking mode.
   FdStream(UniqueFd fd, Kind kind);
+  // A terminal's exclusive mode (TIOCEXCL) ends with it.
+  ~FdStream() override;
+  FdStream(const FdStream&) = delete;
+  FdStream& operator=(const FdStream&) = delete;
 
   Status write_all(std::span<const std::uint8_t> bytes, Deadline deadline) override;
   Result<std::size_t> read_some(std::span<std::uint8_t> buffer, Deadline deadline) override;

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "modbus/byte_stream.hpp"
 #include "modbus/error.hpp"
 #include "modbus/pdu.hpp"
+#include "modbus/receive_buffer.hpp"
 
 namespace korvane::modbus {
 
@@ -18,9 +20,18 @@ class Link {
                                std::chrono::milliseconds timeout) = 0;
 };
 
-// The texts of a request that ran out of time.
-Error not_sent_error(std::chrono::milliseconds timeout);
-// `partial` counts the bytes of an unfinished answer, `discarded` the frames that did not belong to it.
-Error no_answer_error(std::chrono::milliseconds timeout, std::size_t partial, unsigned discarded);
+// One request's time limit, and what its time-out text tells.
+struct Wait {
+  Deadline deadline;
+  std::chrono::milliseconds timeout;
+  unsigned discarded = 0;  // frames received that did not belong to the request
+};
+
+Wait start_wait(std::chrono::milliseconds timeout);
+// Writes the whole request frame; running out of time gives "request not sent within N ms".
+Status send_frame(ByteStream& stream, std::span<const std::uint8_t> frame, const Wait& wait);
+// Reads until `received` holds `size` bytes; running out of time gives "no answer within N ms" or
+// "incomplete answer (K bytes) within N ms", with the number of discarded frames where there were any.
+Status receive(ReceiveBuffer& received, ByteStream& stream, std::size_t size, const Wait& wait);
 
 }  // namespace korvane::modbus

@@ -43,26 +43,19 @@ std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t>
 
 Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
-  const Deadline deadline = Clock::now() + timeout;
+  Wait wait = start_wait(timeout);
   stream_->discard_input();
   received_.clear();
-  if (auto sent = stream_->write_all(frame(unit, request), deadline); !sent) {
-    return Err{sent.error().kind == ErrorKind::timeout ? not_sent_error(timeout) : sent.take_error()};
-  }
-  unsigned discarded = 0;
+  if (auto sent = send_frame(*stream_, frame(unit, request), wait); !sent) return Err{sent.take_error()};
   while (true) {
-    auto have_start = received_.fill(*stream_, kFrameStart, deadline);
-    if (!have_start) return Err{have_start.take_error()};
-    if (!*have_start) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    if (auto got = receive(received_, *stream_, kFrameStart, wait); !got) return Err{got.take_error()};
     const auto frame_size = answer_frame_size(received_[1], received_[2]);
     if (!frame_size) {
       const std::uint8_t function = received_[1];
       received_.clear();
       return Err{Error::protocol("answer with unknown function code " + std::to_string(function))};
     }
-    auto have_frame = received_.fill(*stream_, *frame_size, deadline);
-    if (!have_frame) return Err{have_frame.take_error()};
-    if (!*have_frame) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    if (auto got = receive(received_, *stream_, *frame_size, wait); !got) return Err{got.take_error()};
 
     const auto bytes = received_.bytes().first(*frame_size);
     const auto received_crc =
@@ -75,7 +68,7 @@ Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
     Pdu answer(bytes.begin() + 1, bytes.end() - 2);
     received_.consume(*frame_size);
     if (!belongs) {
-      ++discarded;
+      ++wait.discarded;
       continue;
     }
     return answer;

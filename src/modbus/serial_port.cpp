@@ -37,6 +37,11 @@ void make_raw(termios2& tio, const SerialSettings& settings) {
 
 }  // namespace
 
+SerialLine::~SerialLine() {
+  // Other openers of the device (a pty's other users) must not stay locked out after we close it.
+  if (fd_.valid()) ::ioctl(fd_.get(), TIOCNXCL);
+}
+
 korvane::Result<SerialLine> open_serial_line(const std::string& name, std::uint32_t baud,
                                              std::uint8_t data_bits, std::string_view parity_text,
                                              std::uint8_t stop_bits, std::chrono::milliseconds read_timeout) {

@@ -34,6 +34,9 @@ class SerialLine {
  public:
   SerialLine(UniqueFd fd, std::string name, SerialSettings settings)
       : fd_(std::move(fd)), name_(std::move(name)), settings_(settings) {}
+  SerialLine(SerialLine&&) noexcept = default;
+  SerialLine& operator=(SerialLine&&) noexcept = default;
+  ~SerialLine();
 
   int fd() const { return fd_.get(); }
   const std::string& name() const { return name_; }

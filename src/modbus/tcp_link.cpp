@@ -29,27 +29,22 @@ std::vector<std::uint8_t> frame(std::uint16_t transaction_id, std::uint8_t unit,
 
 Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
-  const Deadline deadline = Clock::now() + timeout;
+  Wait wait = start_wait(timeout);
+  // Nothing that arrived before this request is its answer; this also drops the rest of a frame that a
+  // time-out cut off, which would otherwise throw the framing out of step.
+  received_.clear();
+  stream_->discard_input();
   const std::uint16_t transaction_id = ++transaction_id_;
-  if (auto sent = stream_->write_all(frame(transaction_id, unit, request), deadline); !sent) {
-    return Err{sent.error().kind == ErrorKind::timeout ? not_sent_error(timeout) : sent.take_error()};
-  }
-  unsigned discarded = 0;
+  if (auto sent = send_frame(*stream_, frame(transaction_id, unit, request), wait); !sent)
+    return Err{sent.take_error()};
   while (true) {
-    auto have_header = received_.fill(*stream_, kMbapSize, deadline);
-    if (!have_header) return Err{have_header.take_error()};
-    if (!*have_header) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    if (auto got = receive(received_, *stream_, kMbapSize, wait); !got) return Err{got.take_error()};
     const std::size_t length = get_u16(received_, 4);
     if (length < 2 || length > kMaxAnswerPdu + 1) {
-      // The stream can no longer be split into frames: start afresh with the next request.
-      received_.clear();
-      stream_->discard_input();
       return Err{Error::protocol("answer with MBAP length " + std::to_string(length))};
     }
     const std::size_t frame_size = 6 + length;
-    auto have_frame = received_.fill(*stream_, frame_size, deadline);
-    if (!have_frame) return Err{have_frame.take_error()};
-    if (!*have_frame) return Err{no_answer_error(timeout, received_.size(), discarded)};
+    if (auto got = receive(received_, *stream_, frame_size, wait); !got) return Err{got.take_error()};
 
     const std::uint16_t answer_id = get_u16(received_, 0);
     const std::uint16_t protocol_id = get_u16(received_, 2);
@@ -58,7 +53,7 @@ Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
     Pdu answer(bytes.begin() + kMbapSize, bytes.begin() + static_cast<std::ptrdiff_t>(frame_size));
     received_.consume(frame_size);
     if (answer_id != transaction_id) {
-      ++discarded;
+      ++wait.discarded;
       continue;
     }
     if (protocol_id != 0) {

@@ -9,8 +9,8 @@
 namespace korvane::modbus {
 
 // Modbus TCP framing: each request carries the MBAP header with a fresh transaction id (1, 2, ...,
-// wrapping after 65535). Frames with another transaction id, late answers to timed-out requests among
-// them, are read and discarded; a frame cut off by a time-out is finished and discarded later.
+// wrapping after 65535). Input that arrived before a request is dropped, and frames with another
+// transaction id, late answers to timed-out requests among them, are read and discarded.
 class TcpLink final : public Link {
  public:
   explicit TcpLink(std::unique_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
