@@ -1,0 +1,182 @@
+// Answers that do not fit the request, sent by the libmodbus peer as raw bytes: each fails cleanly and
+// the next request on the same link gets its own answer.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "libmodbus_peer.hpp"
+#include "peer_harness.hpp"
+
+namespace korvane::modbus_tests {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using modbus::ErrorKind;
+using test_peers::LibmodbusPeer;
+using test_peers::PeerReply;
+using test_peers::PeerRequest;
+
+// Bit by bit, unlike the client's table.
+Bytes with_crc(Bytes frame) {
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : frame) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 1U) != 0 ? (crc >> 1) ^ 0xA001U : crc >> 1;
+  }
+  frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return frame;
+}
+
+struct FaultCase {
+  const char* name;
+  // The answer to a read of two holding registers of unit 1, from the request frame.
+  std::function<Bytes(const Bytes& request)> answer;
+  ErrorKind kind;
+  std::string message;
+};
+
+// Serves the first request with the case's raw answer and every later one normally.
+class AnswerFaultTest : public ::testing::Test {
+ protected:
+  void answer_first_request_with(std::function<Bytes(const Bytes&)> answer) {
+    peer_->set_holding_registers(0, {11, 12, 13});
+    peer_->set_behaviour([answer = std::move(answer),
+                          first = std::make_shared<std::atomic<bool>>(true)](const PeerRequest& request) {
+      return first->exchange(false) ? PeerReply::raw_bytes(answer(request.adu)) : PeerReply::normal();
+    });
+  }
+
+  void expect_fault_then_recovery(modbus::Client& client, const FaultCase& c) {
+    SCOPED_TRACE(c.name);
+    answer_first_request_with(c.answer);
+    auto failed = client.read_holding_registers(0, 2);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, c.kind);
+    EXPECT_EQ(failed.error().message, c.message);
+    auto words = client.read_holding_registers(1, 2);
+    ASSERT_TRUE(words) << words.error().message;
+    EXPECT_EQ(*words, (std::vector<std::uint16_t>{12, 13}));
+  }
+
+  std::unique_ptr<LibmodbusPeer> peer_;
+};
+
+// An MBAP frame answering `request`, with the given changes to its transaction id and length.
+Bytes mbap(const Bytes& request, Bytes pdu, std::uint8_t unit = 1, int id_offset = 0, int protocol = 0) {
+  const int id = ((request[0] << 8) | request[1]) + id_offset;
+  const auto length = static_cast<std::uint16_t>(pdu.size() + 1);
+  Bytes frame(7 + pdu.size());
+  frame[0] = static_cast<std::uint8_t>(id >> 8);
+  frame[1] = static_cast<std::uint8_t>(id & 0xFF);
+  frame[2] = static_cast<std::uint8_t>(protocol >> 8);
+  frame[3] = static_cast<std::uint8_t>(protocol & 0xFF);
+  frame[4] = static_cast<std::uint8_t>(length >> 8);
+  frame[5] = static_cast<std::uint8_t>(length & 0xFF);
+  frame[6] = unit;
+  std::copy(pdu.begin(), pdu.end(), frame.begin() + 7);
+  return frame;
+}
+
+TEST_F(AnswerFaultTest, TcpAnswersThatDoNotFitTheRequestFailCleanly) {
+  auto peer = LibmodbusPeer::tcp();
+  ASSERT_TRUE(peer) << peer.error();
+  peer_ = std::move(peer).value();
+  auto client = connect_tcp(peer_->port());
+  const Bytes two_words{3, 4, 0, 11, 0, 12};
+  const std::vector<FaultCase> cases{
+      {"cut short",
+       [&](const Bytes& r) {
+         Bytes frame = mbap(r, two_words);
+         frame.resize(frame.size() - 3);
+         return frame;
+       },
+       ErrorKind::timeout, "incomplete answer (10 bytes) within 500 ms"},
+      {"other transaction", [&](const Bytes& r) { return mbap(r, two_words, 1, 1); }, ErrorKind::timeout,
+       "no answer within 500 ms (1 frame not belonging to the request discarded)"},
+      {"other unit", [&](const Bytes& r) { return mbap(r, two_words, 2); }, ErrorKind::protocol,
+       "answer from unit 2 to a request for unit 1"},
+      {"other function",
+       [&](const Bytes& r) {
+         return mbap(r, {4, 4, 0, 11, 0, 12});
+       },
+       ErrorKind::protocol, "answer for function code 4 to a request with function code 3"},
+      {"other protocol", [&](const Bytes& r) { return mbap(r, two_words, 1, 0, 1); }, ErrorKind::protocol,
+       "answer with protocol id 1"},
+      {"length field 1", [&](const Bytes& r) { return Bytes{r[0], r[1], 0, 0, 0, 1, 1, 3}; },
+       ErrorKind::protocol, "answer with MBAP length 1"},
+      {"byte count beyond the data",
+       [&](const Bytes& r) {
+         return mbap(r, {3, 6, 0, 11, 0, 12});
+       },
+       ErrorKind::protocol, "answer with byte count 6 carries 4 data bytes"},
+      {"long exception",
+       [&](const Bytes& r) {
+         return mbap(r, {0x83, 2, 0});
+       },
+       ErrorKind::protocol, "exception answer of 3 bytes, expected 2"},
+  };
+  for (const auto& c : cases)
+    expect_fault_then_recovery(client, c);
+}
+
+TEST_F(AnswerFaultTest, RtuAnswersThatDoNotFitTheRequestFailCleanly) {
+  auto peer = LibmodbusPeer::rtu(1);
+  ASSERT_TRUE(peer) << peer.error();
+  peer_ = std::move(peer).value();
+  auto client = connect_rtu(peer_->client_path());
+  const Bytes good = with_crc({1, 3, 4, 0, 11, 0, 12});
+  const std::vector<FaultCase> cases{
+      {"wrong CRC",
+       [&](const Bytes&) {
+         Bytes b = good;
+         b.back() ^= 0xFF;
+         return b;
+       },
+       ErrorKind::protocol, "answer with a wrong CRC"},
+      {"cut short", [&](const Bytes&) { return Bytes(good.begin(), good.end() - 2); }, ErrorKind::timeout,
+       "incomplete answer (7 bytes) within 500 ms"},
+      {"other unit",
+       [](const Bytes&) {
+         return with_crc({2, 3, 4, 0, 11, 0, 12});
+       },
+       ErrorKind::timeout, "no answer within 500 ms (1 frame not belonging to the request discarded)"},
+      {"other function",
+       [](const Bytes&) {
+         return with_crc({1, 0x84, 2});
+       },
+       ErrorKind::timeout, "no answer within 500 ms (1 frame not belonging to the request discarded)"},
+      {"unknown function",
+       [](const Bytes&) {
+         return with_crc({1, 0x2B, 0, 0});
+       },
+       ErrorKind::protocol, "answer with unknown function code 43"},
+      {"odd byte count",
+       [](const Bytes&) {
+         return with_crc({1, 3, 3, 0, 11, 0});
+       },
+       ErrorKind::protocol, "answer with an odd byte count 3"},
+  };
+  for (const auto& c : cases)
+    expect_fault_then_recovery(client, c);
+}
+
+TEST_F(AnswerFaultTest, PeerThatClosesTheSocketGivesTheTransportError) {
+  auto peer = LibmodbusPeer::tcp();
+  ASSERT_TRUE(peer) << peer.error();
+  peer_ = std::move(peer).value();
+  peer_->set_behaviour([](const PeerRequest&) { return PeerReply::close(); });
+  auto client = connect_tcp(peer_->port());
+  auto failed = client.read_holding_registers(0, 1);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().kind, ErrorKind::transport);
+  EXPECT_EQ(failed.error().message, "connection closed by peer");
+  auto again = client.write_single_register(0, 1);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().kind, ErrorKind::transport);
+}
+
+}  // namespace
+}  // namespace korvane::modbus_tests
