@@ -2,6 +2,8 @@
 
 namespace korvane::connection {
 
-std::shared_ptr<AppState> create_app_state() { return std::make_shared<AppState>(); }
+std::shared_ptr<AppState> create_app_state() {
+  return std::make_shared<AppState>();
+}
 
 }  // namespace korvane::connection
