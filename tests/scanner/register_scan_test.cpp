@@ -1,0 +1,193 @@
+// Scans over whole ranges, stops, and the current link changing or going away while a scan runs.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "events.hpp"
+#include "scan_fixture.hpp"
+
+namespace korvane::scanner_tests {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::payloads_of;
+
+TEST_F(ScanFixture, TheFullRangeTakes524BatchesOf125AndOneOf36) {
+  std::vector<std::uint16_t> counts;
+  std::vector<std::uint16_t> addresses;
+  peer_->set_behaviour([&](const PeerRequest& request) {
+    counts.push_back(request_count(request));
+    addresses.push_back(request.address);
+    return PeerReply::normal();
+  });
+  const auto answer =
+      backend_.call("scan_registers", scan_args({3}, 0, 65535, 125), std::chrono::seconds(60));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+
+  // Taking the peer's lock orders its last write of the two lists before the reads below.
+  ASSERT_EQ(peer_->requests_received(), 525U);
+  ASSERT_EQ(counts.size(), 525U);
+  EXPECT_EQ(std::count(counts.begin(), counts.end(), 125), 524);
+  EXPECT_EQ(counts.back(), 36);
+  EXPECT_EQ(addresses.back(), 65500);
+
+  const auto events = backend_.events();
+  const auto progress = payloads_of(events, "scan_progress");
+  ASSERT_EQ(progress.size(), 525U);
+  EXPECT_EQ(progress[0]["scanned"], 125);
+  EXPECT_EQ(progress[523]["scanned"], 65500);
+  EXPECT_EQ(progress.back(), (Json{{"function_code", 3},
+                                   {"scanned", 65536},
+                                   {"total", 65536},
+                                   {"percent", 100.0},
+                                   {"found_count", 65536}}));
+  const auto results = payloads_of(events, "scan_result");
+  ASSERT_EQ(results.size(), 65536U);
+  EXPECT_EQ(results.back()["address"], 65535);
+  EXPECT_EQ(events.back().name, "scan_complete");
+  EXPECT_EQ(events.back().payload, (Json{{"function_code", 3}, {"total_found", 65536}}));
+}
+
+TEST_F(ScanFixture, BatchSizesAbove125AreTaken125) {
+  const auto answer = backend_.call("scan_registers", scan_args({4}, 100, 399, 200));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  std::vector<int> scanned;
+  for (const auto& payload : payloads_of(backend_.events(), "scan_progress"))
+    scanned.push_back(payload["scanned"]);
+  EXPECT_EQ(scanned, (std::vector<int>{125, 250, 300}));
+}
+
+TEST_F(ScanFixture, ATransportFailureIsCountedAsScannedWithoutReReads) {
+  // The peer drops the link at the first request; every later request fails on the closed socket.
+  peer_->set_behaviour([](const PeerRequest&) { return PeerReply::close(); });
+  const auto answer = backend_.call("scan_registers", scan_args({3}, 0, 99, 50));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  expect_events(backend_.events(), {progress(3, 50, 100, 0), progress(3, 100, 100, 0), complete(3, 0)});
+  EXPECT_EQ(peer_->requests_received(), 1U);
+}
+
+class StopDuringReReads : public ScanFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StopDuringReReads, SkipsTheRestAndCountsTheBatchInFull) {
+  peer_->set_behaviour([](const PeerRequest& request) {
+    if (request_count(request) >= 2) return PeerReply::exception(2);
+    return PeerReply::normal().after(milliseconds(100));
+  });
+  auto pending = backend_.send("scan_registers", scan_args({3, 4}, 0, 19, 10));
+  ASSERT_TRUE(backend_.wait_for_events("scan_result", 1));
+  const auto stop = backend_.call(GetParam());
+  ASSERT_TRUE(stop.ok()) << stop.error();
+  const auto answer = pending->wait();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(*answer, Json(nullptr));
+
+  const auto events = backend_.events();
+  const auto results = payloads_of(events, "scan_result");
+  ASSERT_GE(results.size(), 1U);
+  ASSERT_LE(results.size(), 3U);
+  std::vector<Event> expected;
+  for (std::size_t i = 0; i < results.size(); ++i)
+    expected.push_back(result(3, static_cast<int>(i), 0, "Zero"));
+  const auto found = static_cast<std::uint32_t>(results.size());
+  expected.push_back(progress(3, 10, 20, found));
+  expected.push_back(complete(3, found));
+  expect_events(events, expected);
+  // One batch and the re-reads up to the one in flight at the stop; nothing for the second code.
+  EXPECT_EQ(peer_->requests_received(), 1 + results.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherStopCommand, StopDuringReReads,
+                         ::testing::Values("stop_register_scan", "stop_scan"));
+
+// Each request answered after a pause, so that a test can act while the scan is under way.
+void slow_down(LibmodbusPeer& peer) {
+  peer.set_behaviour([](const PeerRequest&) { return PeerReply::normal().after(milliseconds(30)); });
+}
+
+TEST_F(ScanFixture, DisconnectingTheCurrentLinkEndsTheScan) {
+  slow_down(*peer_);
+  auto pending = backend_.send("scan_registers", scan_args({3}, 0, 999, 10));
+  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 3));
+  ASSERT_TRUE(backend_.call("disconnect").ok());
+  const auto answer = pending->wait();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "No active connection");
+
+  const auto events = backend_.events();
+  EXPECT_TRUE(payloads_of(events, "scan_complete").empty());
+  const auto progress = payloads_of(events, "scan_progress");
+  EXPECT_LT(progress.size(), 100U);
+  // The events already emitted stand: the last is the progress of the last batch that was read.
+  EXPECT_EQ(events.back().name, "scan_progress");
+}
+
+TEST_F(ScanFixture, AScanFollowsANewlyCurrentLink) {
+  peer_->set_holding_registers(0, std::vector<std::uint16_t>(1000, 1));
+  slow_down(*peer_);
+  auto other = start_tcp_peer();
+  other->set_holding_registers(0, std::vector<std::uint16_t>(1000, 2));
+
+  auto pending = backend_.send("scan_registers", scan_args({3}, 0, 999, 10));
+  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 3));
+  connect(*other);
+  const auto answer = pending->wait();
+  ASSERT_TRUE(answer.ok()) << answer.error();
+
+  std::vector<int> values;
+  for (const auto& payload : payloads_of(backend_.events(), "scan_result"))
+    values.push_back(payload["value"]);
+  ASSERT_EQ(values.size(), 1000U);
+  // Values of the first link up to the switch, of the second after it, never mixed.
+  const auto switched = std::find(values.begin(), values.end(), 2);
+  ASSERT_NE(switched, values.end());
+  EXPECT_GE(switched - values.begin(), 30);
+  EXPECT_EQ(std::count(values.begin(), switched, 1), switched - values.begin());
+  EXPECT_EQ(std::count(switched, values.end(), 2), values.end() - switched);
+  EXPECT_GT(other->requests_received(), 0U);
+}
+
+TEST(RegisterScanWithoutALink, FailsAtTheFirstRequestOnly) {
+  testing::Backend backend;
+  const auto scan = backend.call("scan_registers", scan_args({3}, 0, 9, 10));
+  ASSERT_FALSE(scan.ok());
+  EXPECT_EQ(scan.error(), "No active connection");
+  EXPECT_TRUE(backend.events().empty());
+
+  // An empty list or a reversed range sends no request, so it needs no link.
+  const auto empty = backend.call("scan_registers", scan_args({}, 0, 9, 10));
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  const auto reversed = backend.call("scan_registers", scan_args({3}, 9, 0, 10));
+  ASSERT_TRUE(reversed.ok()) << reversed.error();
+  expect_events(backend.events(), {complete(3, 0)});
+}
+
+TEST_F(ScanFixture, AStopWithNoScanRunningDoesNotStopTheNextScan) {
+  ASSERT_TRUE(backend_.call("stop_register_scan").ok());
+  const auto answer = backend_.call("scan_registers", scan_args({3}, 0, 1, 2));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(payloads_of(backend_.events(), "scan_complete").size(), 1U);
+  EXPECT_EQ(payloads_of(backend_.events(), "scan_result").size(), 2U);
+}
+
+TEST_F(ScanFixture, OneStopStopsEveryRunningScan) {
+  slow_down(*peer_);
+  auto first = backend_.send("scan_registers", scan_args({3}, 0, 999, 10));
+  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 1));
+  auto second = backend_.send("scan_registers", scan_args({4}, 0, 999, 10));
+  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 4));
+  ASSERT_TRUE(backend_.call("stop_scan").ok());
+  ASSERT_TRUE(first->wait().ok());
+  ASSERT_TRUE(second->wait().ok());
+
+  const auto completes = payloads_of(backend_.events(), "scan_complete");
+  ASSERT_EQ(completes.size(), 2U);
+  for (const auto& payload : completes)
+    EXPECT_LT(payload["total_found"].get<int>(), 1000);
+}
+
+}  // namespace
+}  // namespace korvane::scanner_tests
