@@ -1,0 +1,119 @@
+// A full FC3 scan of 0-65535 (525 reads) against the in-process libmodbus peer over TCP loopback, next to a
+// bare loop of the same 525 reads in the same run. The scan emits all its events into a sink that writes
+// each one as the channel would (compact JSON text) and keeps it.
+//
+// Usage: register_scan_bench [rounds]   (default 10); the figures are the medians of the rounds.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/connection/app_state.hpp"
+#include "commands/connection/registry.hpp"
+#include "commands/discovery/scan_state.hpp"
+#include "commands/modbus/register_scan.hpp"
+#include "json/writer.hpp"
+#include "libmodbus_peer.hpp"
+#include "modbus/tcp.hpp"
+#include "platform/app.hpp"
+
+namespace {
+
+using namespace korvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kBatch = 125;
+constexpr std::uint32_t kAddresses = 65536;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
+
+modbus::Client connect_to(std::uint16_t port) {
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_port = htons(port);
+  target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  auto client = modbus::tcp::connect(reinterpret_cast<const sockaddr&>(target), sizeof target, 1,
+                                     std::chrono::seconds(3));
+  if (!client) fail("connect: " + client.error().message);
+  return std::move(*client);
+}
+
+double milliseconds_since(Clock::time_point started) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+// The same reads as the scan: 524 of 125 registers and one of 36.
+double bare_loop(modbus::Client& client) {
+  const auto started = Clock::now();
+  for (std::uint32_t address = 0; address < kAddresses; address += kBatch) {
+    const auto count = static_cast<std::uint16_t>(std::min(kBatch, kAddresses - address));
+    if (!client.read_holding_registers(static_cast<std::uint16_t>(address), count)) fail("bare read failed");
+  }
+  return milliseconds_since(started);
+}
+
+double full_scan(platform::App& app, connection::AppState& state,
+                 const std::shared_ptr<discovery::ScanStateLock>& scan_state) {
+  const auto started = Clock::now();
+  auto scanned = scanner::scan_registers(
+      {3}, 0, 65535, kBatch, app, std::shared_ptr<connection::AppState>(&state, [](auto*) {}), scan_state);
+  if (!scanned) fail("scan failed: " + scanned.error());
+  return milliseconds_since(started);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
+  auto peer = test_peers::LibmodbusPeer::tcp();
+  if (!peer) fail("peer: " + peer.error());
+  std::vector<std::uint16_t> values(kAddresses);
+  for (std::uint32_t n = 0; n < kAddresses; ++n)
+    values[n] = static_cast<std::uint16_t>(n * 2654435761U >> 16);
+  (*peer)->set_holding_registers(0, values);
+
+  platform::App app;
+  std::vector<std::string> delivered;
+  delivered.reserve(kAddresses + 1000);
+  app.set_event_sink([&](std::string_view name, const platform::Json& payload) {
+    json::Writer writer(json::Layout::compact);
+    json::write_json(writer, payload);
+    delivered.push_back(std::string(name) + writer.take());
+  });
+  connection::AppState state;
+  connection::register_connection(
+      state, connection::ModbusConnection::tcp("127.0.0.1", (*peer)->port(), 1, connect_to((*peer)->port())));
+  auto scan_state = std::make_shared<discovery::ScanStateLock>();
+  auto bare_client = connect_to((*peer)->port());
+
+  bare_loop(bare_client);
+  full_scan(app, state, scan_state);
+  std::vector<double> bare, scan;
+  std::size_t events = 0;
+  for (int round = 0; round < rounds; ++round) {
+    bare.push_back(bare_loop(bare_client));
+    delivered.clear();
+    scan.push_back(full_scan(app, state, scan_state));
+    events = delivered.size();
+  }
+  const double bare_ms = median(bare);
+  const double scan_ms = median(scan);
+  std::printf("bare loop of 525 reads: %.1f ms\n", bare_ms);
+  std::printf("full scan 0-65535 FC3:  %.1f ms (%zu events)\n", scan_ms, events);
+  std::printf("scan / bare loop:       %.3f (at most 1.2)\n", scan_ms / bare_ms);
+  return scan_ms <= 1.2 * bare_ms ? 0 : 2;
+}
