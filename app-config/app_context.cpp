@@ -1,8 +1,26 @@
 #include "app-config/app_context.hpp"
 
-namespace korvane::app_config {
+#include <cstdint>
 
-platform::AppContext build_app_context() {
+namespace korvane::app_config {
+namespace {
+
+constexpr int kIconSize = 32;
+
+// The accent blue #3B82F6 as one solid, fully opaque square.
+platform::WindowIcon solid_icon() {
+  platform::WindowIcon icon{kIconSize, kIconSize, {}};
+  icon.rgba.reserve(kIconSize * kIconSize * 4);
+  for (int pixel = 0; pixel < kIconSize * kIconSize; ++pixel) {
+    icon.rgba.insert(icon.rgba.end(),
+                     {std::uint8_t{59}, std::uint8_t{130}, std::uint8_t{246}, std::uint8_t{255}});
+  }
+  return icon;
+}
+
+}  // namespace
+
+platform::AppContext build_app_context(platform::EmbeddedFiles embedded_files) {
   platform::AppContext context;
   context.product_name = "Korvane Diagnostics";
   context.version = "0.1.0";
@@ -17,6 +35,13 @@ platform::AppContext build_app_context() {
       .min_height = 600,
       .resizable = true,
   };
+  context.window_icon = solid_icon();
+  // Of the platform's operations the page uses exactly these two, ordered by key.
+  context.main_window_permissions = {
+      {std::string(platform::kListenOperation), "main"},
+      {std::string(platform::kUnlistenOperation), "main"},
+  };
+  context.embedded_files = embedded_files;
   return context;
 }
 

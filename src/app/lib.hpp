@@ -5,12 +5,15 @@
 #include "db/database.hpp"
 #include "platform/app.hpp"
 #include "platform/command.hpp"
+#include "platform/embedded_files.hpp"
+#include "platform/event_loop.hpp"
 #include "util/result.hpp"
 
 namespace korvane::app {
 
-// The program's entry: registers the shared states, builds the context and enters the event loop.
-[[noreturn]] void run();
+// The program's entry: registers the shared states, builds the context with the front-end files and enters
+// the platform's event loop; ends the process when the loop ends.
+[[noreturn]] void run(platform::EmbeddedFiles embedded_files, const platform::EventLoop& event_loop);
 
 // Registers the three states that exist before the database: AppState, ScanState and LoggingState.
 void register_startup_states(platform::App& app);

@@ -1,3 +1,9 @@
+#include "app-config/embedded_files.hpp"
 #include "app/lib.hpp"
+#include "platform/window/window_event_loop.hpp"
 
-int main() { korvane::app::run(); }
+int main(int argc, char** argv) {
+  using namespace korvane;
+  app::run(app_config::embedded_files(),
+           platform::window::window_event_loop(platform::window::window_options(argc, argv)));
+}

@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -19,13 +20,14 @@ namespace {
 constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
 
 struct ContextBuild {
+  platform::EmbeddedFiles embedded_files;
   std::optional<platform::AppContext> context;
 };
 
 void* build_context_thread(void* data) {
   auto* build = static_cast<ContextBuild*>(data);
   try {
-    build->context = app_config::build_app_context();
+    build->context = app_config::build_app_context(build->embedded_files);
   } catch (const std::exception&) {
     build->context.reset();
   }
@@ -33,8 +35,8 @@ void* build_context_thread(void* data) {
 }
 
 // Builds the application context on a thread of its own with an 8 MiB stack and waits for it.
-platform::AppContext build_context_on_large_stack() {
-  ContextBuild build;
+platform::AppContext build_context_on_large_stack(platform::EmbeddedFiles embedded_files) {
+  ContextBuild build{embedded_files, std::nullopt};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kContextStackSize);
@@ -59,12 +61,15 @@ void register_startup_states(platform::App& app) {
   app.manage(std::make_shared<logging::LoggingStateLock>());
 }
 
-void run() {
+void run(platform::EmbeddedFiles embedded_files, const platform::EventLoop& event_loop) {
   // The handle lives until the process ends: tasks keep a reference to it.
   auto* app = new platform::App();
   register_startup_states(*app);
-  auto context = build_context_on_large_stack();
-  platform::run_event_loop(*app, std::move(context), setup_application, dispatch_command);
+  auto context = build_context_on_large_stack(embedded_files);
+  auto ended = event_loop(*app, std::move(context), setup_application, dispatch_command);
+  if (!ended) fatal_stop("Failed to run the event loop", ended.error());
+  // The window was closed: end at once, without joining running tasks or running destructors.
+  std::_Exit(0);
 }
 
 }  // namespace korvane::app

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/embedded_files.hpp"
+#include "platform/permissions.hpp"
 
 namespace korvane::platform {
 
@@ -9,11 +14,19 @@ struct WindowDefinition {
   std::string title;
   // The page the web view loads, relative to the app's own origin.
   std::string url;
+  // Sizes of the area inside the window frame, in logical pixels.
   int width = 0;
   int height = 0;
   int min_width = 0;
   int min_height = 0;
   bool resizable = true;
+};
+
+// A window icon as raw pixels: rows from the top, 4 bytes a pixel in the order red, green, blue, alpha.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
 };
 
 // Everything fixed at build time that the platform needs to start the application.
@@ -23,6 +36,10 @@ struct AppContext {
   // Reverse-domain name; also the name of the application's data folder.
   std::string identifier;
   WindowDefinition main_window;
+  WindowIcon window_icon;
+  // Which platform operations the page of each window may call; the commands need no grant.
+  std::vector<PermissionGrant> main_window_permissions;
+  EmbeddedFiles embedded_files;
 };
 
 }  // namespace korvane::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/app_context.hpp"
+
+namespace korvane::platform::window {
+
+// Shows `view` in a new top-level window made from the definition: title, inner size, minimum inner size,
+// resizability and icon. The operating system places it.
+GtkWindow* create_main_window(const WindowDefinition& definition, const WindowIcon& icon,
+                              WebKitWebView* view);
+
+}  // namespace korvane::platform::window

@@ -1,0 +1,61 @@
+#include "platform/window/main_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app-config/app_context.hpp"
+#include "page_harness.hpp"
+
+namespace korvane::testing {
+namespace {
+
+struct Allocation {
+  int width;
+  int height;
+  friend bool operator==(const Allocation&, const Allocation&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Allocation& size) {
+  return out << size.width << " x " << size.height;
+}
+
+Allocation allocation_of(GtkWidget* widget) {
+  return {gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
+}
+
+TEST(MainWindow, OpensWithTheDefinitionsTitleIconAndInnerSizeAndKeepsItsMinimum) {
+  if (!have_display()) GTEST_SKIP() << "no display";
+  const auto context = app_config::build_app_context(test_page());
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  GtkWindow* window = platform::window::create_main_window(context.main_window, context.window_icon, view);
+  GtkWidget* inner = GTK_WIDGET(view);
+
+  EXPECT_STREQ(gtk_window_get_title(window), "Korvane Diagnostics");
+  EXPECT_TRUE(gtk_window_get_resizable(window));
+  GdkPixbuf* icon = gtk_window_get_icon(window);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
+  EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
+  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
+  gsize length = 0;
+  const guint8* pixels = gdk_pixbuf_read_pixels(icon);
+  length = static_cast<gsize>(gdk_pixbuf_get_rowstride(icon)) * 32;
+  ASSERT_EQ(length, 4096u);
+  EXPECT_EQ(std::vector<guint8>(pixels, pixels + length), context.window_icon.rgba);
+
+  ASSERT_TRUE(spin_until([&] {
+    return allocation_of(inner) == Allocation{1280, 800};
+  })) << allocation_of(inner);
+
+  gtk_window_resize(window, 400, 300);
+  spin_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(allocation_of(inner), (Allocation{1024, 600}));
+
+  gtk_window_resize(window, 1500, 1000);
+  EXPECT_TRUE(spin_until([&] {
+    return allocation_of(inner) == Allocation{1500, 1000};
+  })) << allocation_of(inner);
+  gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+}  // namespace
+}  // namespace korvane::testing
