@@ -1,8 +1,13 @@
 #include "modbus/error.hpp"
 
+#include <system_error>
 #include <utility>
 
 namespace korvane::modbus {
+
+std::string system_text(int error) {
+  return std::generic_category().message(error);
+}
 
 Error Error::exception(std::uint8_t code) {
   return {ErrorKind::exception, "exception response with code " + std::to_string(code), code};

@@ -30,6 +30,9 @@ struct Error {
   static Error request_too_large();
 };
 
+// The system's text for an errno value (strerror's, but safe to call from any thread).
+std::string system_text(int error);
+
 template <typename T>
 using Result = korvane::Result<T, Error>;
 using Status = korvane::Status<Error>;

@@ -8,14 +8,13 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace korvane::modbus {
 namespace {
 
 Error os_error(int error) {
-  return Error::transport(std::strerror(error));
+  return Error::transport(system_text(error));
 }
 
 int remaining_ms(Deadline deadline) {

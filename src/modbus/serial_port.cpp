@@ -5,15 +5,15 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "modbus/error.hpp"
 #include "modbus/serial_port.hpp"
 
 namespace korvane::modbus {
 namespace {
 
 std::string failure(const std::string& name, int error) {
-  return name + ": " + std::strerror(error);
+  return name + ": " + system_text(error);
 }
 
 void make_raw(termios2& tio, const SerialSettings& settings) {
@@ -53,7 +53,7 @@ korvane::Result<SerialLine> open_serial_line(const std::string& name, std::uint3
   // Lock before touching the line, so that a refused second open leaves the holder's settings alone.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    if (error == EWOULDBLOCK) return Err{name + ": port is in use (" + std::strerror(error) + ")"};
+    if (error == EWOULDBLOCK) return Err{name + ": port is in use (" + system_text(error) + ")"};
     return Err{failure(name, error)};
   }
   if (::ioctl(fd.get(), TIOCEXCL) != 0) return Err{failure(name, errno)};

@@ -5,7 +5,6 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "modbus/fd_stream.hpp"
@@ -15,7 +14,7 @@ namespace korvane::modbus::tcp {
 namespace {
 
 Error os_error(int error) {
-  return Error::transport(std::strerror(error));
+  return Error::transport(system_text(error));
 }
 
 // Waits for a non-blocking connect to finish; its outcome comes from SO_ERROR.

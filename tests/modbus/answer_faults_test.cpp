@@ -90,7 +90,7 @@ TEST_F(AnswerFaultTest, TcpAnswersThatDoNotFitTheRequestFailCleanly) {
       {"cut short",
        [&](const Bytes& r) {
          Bytes frame = mbap(r, two_words);
-         frame.resize(frame.size() - 3);
+         frame.erase(frame.end() - 3, frame.end());
          return frame;
        },
        ErrorKind::timeout, "incomplete answer (10 bytes) within 500 ms"},

@@ -133,8 +133,8 @@ TEST_P(ClientPeerTest, MultipleWritesAreRefusedOnlyPastTheLargestPdu) {
   EXPECT_EQ(coils.error().exception_code, 3);
 
   const auto before = harness_->requests_received();
-  for (auto refused : {client_->write_multiple_registers(600, counting(1, 124)),
-                       client_->write_multiple_coils(4000, std::vector<bool>(1977, true))}) {
+  for (const auto& refused : {client_->write_multiple_registers(600, counting(1, 124)),
+                              client_->write_multiple_coils(4000, std::vector<bool>(1977, true))}) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, ErrorKind::request_too_large);
     EXPECT_EQ(refused.error().message, "request PDU size exceeded");

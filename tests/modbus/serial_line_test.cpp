@@ -18,8 +18,9 @@ using modbus::open_serial_line;
 class SerialLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-    path_ = ::ttyname(slave_);
+    char name[128] = {};
+    ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    path_ = name;
   }
   void TearDown() override {
     ::close(master_);

@@ -184,13 +184,14 @@ korvane::Result<std::unique_ptr<LibmodbusPeer>> LibmodbusPeer::tcp(const std::st
 korvane::Result<std::unique_ptr<LibmodbusPeer>> LibmodbusPeer::rtu(std::uint8_t unit) {
   auto state = std::make_unique<State>();
   state->rtu = true;
-  if (::openpty(&state->master, &state->held_slave, nullptr, nullptr, nullptr) != 0)
+  char name[128] = {};
+  if (::openpty(&state->master, &state->held_slave, name, nullptr, nullptr) != 0)
     return Err{failure("openpty")};
   termios raw{};
   ::tcgetattr(state->held_slave, &raw);
   ::cfmakeraw(&raw);
   ::tcsetattr(state->held_slave, TCSANOW, &raw);
-  state->client_path = ::ttyname(state->held_slave);
+  state->client_path = name;
   state->ctx = modbus_new_rtu(state->client_path.c_str(), 115200, 'N', 8, 1);
   if (state->ctx == nullptr || modbus_set_slave(state->ctx, unit) != 0) return Err{failure("modbus_new_rtu")};
   // Served on the master end; the client opens the slave end by its path.

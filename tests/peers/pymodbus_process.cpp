@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 extern char** environ;
 
@@ -51,13 +51,14 @@ std::string PymodbusProcess::script_path() {
 korvane::Result<std::unique_ptr<PymodbusProcess>> PymodbusProcess::start(
     const std::vector<std::string>& arguments, std::chrono::milliseconds wait) {
   int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) return Err{std::string("pipe: ") + std::strerror(errno)};
+  if (::pipe2(output, O_CLOEXEC) != 0) return Err{"pipe: " + std::generic_category().message(errno)};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   std::vector<std::string> words{kPython, script_path()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -67,7 +68,7 @@ korvane::Result<std::unique_ptr<PymodbusProcess>> PymodbusProcess::start(
   ::close(output[1]);
   if (spawned != 0) {
     ::close(output[0]);
-    return Err{std::string("posix_spawn: ") + std::strerror(spawned)};
+    return Err{"posix_spawn: " + std::generic_category().message(spawned)};
   }
   auto line = read_line(output[0], wait);
   ::close(output[0]);
