@@ -31,18 +31,7 @@ class LibmodbusHarness final : public PeerHarness {
     auto peer = rtu ? LibmodbusPeer::rtu(1) : LibmodbusPeer::tcp();
     if (!peer) ADD_FAILURE() << "libmodbus peer: " << peer.error();
     peer_ = std::move(peer).value();
-    std::vector<bool> coils(kFilled), inputs(kFilled);
-    std::vector<std::uint16_t> holding(kFilled), input_registers(kFilled);
-    for (std::uint16_t n = 0; n < kFilled; ++n) {
-      coils[n] = n % 2 == 0;
-      inputs[n] = n % 3 == 0;
-      holding[n] = n;
-      input_registers[n] = static_cast<std::uint16_t>(65535 - n);
-    }
-    peer_->set_coils(0, coils);
-    peer_->set_discrete_inputs(0, inputs);
-    peer_->set_holding_registers(0, holding);
-    peer_->set_input_registers(0, input_registers);
+    peer_->fill_pattern(kFilled);
     peer_->set_behaviour([late = late(), silent = silent()](const PeerRequest& request) {
       if (auto code = exception_at(request.address)) return PeerReply::exception(*code);
       if (request.unit == late.unit && request.address == late.address)

@@ -207,6 +207,16 @@ const std::string& LibmodbusPeer::client_path() const {
   return state_->client_path;
 }
 
+void LibmodbusPeer::fill_pattern(std::uint16_t count) {
+  const std::lock_guard lock(state_->mutex);
+  for (std::uint16_t n = 0; n < count; ++n) {
+    state_->mapping->tab_bits[n] = n % 2 == 0 ? 1 : 0;
+    state_->mapping->tab_input_bits[n] = n % 3 == 0 ? 1 : 0;
+    state_->mapping->tab_registers[n] = n;
+    state_->mapping->tab_input_registers[n] = static_cast<std::uint16_t>(65535 - n);
+  }
+}
+
 void LibmodbusPeer::set_coils(std::uint16_t address, const std::vector<bool>& states) {
   const std::lock_guard lock(state_->mutex);
   for (std::size_t i = 0; i < states.size(); ++i)

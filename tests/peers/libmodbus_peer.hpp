@@ -60,6 +60,9 @@ class LibmodbusPeer {
   const std::string& client_path() const;  // RTU: the pty end for the client
 
   // Every table spans addresses 0-65535 and starts all zero.
+  // The pymodbus script's pattern on addresses below `count`: coil n on for even n, discrete input n on
+  // for n divisible by 3, holding register n = n, input register n = 65535 - n.
+  void fill_pattern(std::uint16_t count);
   void set_coils(std::uint16_t address, const std::vector<bool>& states);
   void set_discrete_inputs(std::uint16_t address, const std::vector<bool>& states);
   void set_holding_registers(std::uint16_t address, const std::vector<std::uint16_t>& values);
