@@ -9,6 +9,7 @@ namespace korvane {
 // An error value; kept as a distinct type so that Result<std::string> stays unambiguous.
 template <typename E = std::string>
 struct Err {
+  explicit Err(E e) : error(std::move(e)) {}
   E error;
 };
 

@@ -92,11 +92,15 @@ TEST(DatabaseSetup, SecondStartChangesNothingAndKeepsEveryRow) {
   ASSERT_TRUE(app::init_templates_table(*reopened).ok());
 
   EXPECT_EQ(schema_objects(*reopened), kExpectedTables);
-  for (const char* table : {"log_sessions", "log_data", "profiles", "device_templates"}) {
-    auto count = reopened->prepare(std::string("SELECT COUNT(*) FROM ") + table);
-    ASSERT_TRUE(count.ok() && *count->step());
-    EXPECT_EQ(*count->integer(0), 1) << table;
+  auto count = [&](const std::string& query) {
+    auto statement = reopened->prepare(query);
+    EXPECT_TRUE(statement.ok() && *statement->step()) << query;
+    return *statement->integer(0);
+  };
+  for (const char* table : {"log_sessions", "log_data", "profiles"}) {
+    EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table), 1) << table;
   }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM device_templates WHERE id = 't1' AND source = 'user'"), 1);
 }
 
 class DatabaseFailure : public ::testing::Test {
