@@ -5,31 +5,45 @@
 
 #include "app/command_tables/command_table.hpp"
 #include "commands/logging/log_export.hpp"
+#include "commands/logging/logging_sessions.hpp"
 #include "commands/logging/register_config.hpp"
 #include "commands/logging/session_history.hpp"
 
 namespace korvane::app {
 namespace {
 
-constexpr std::string_view kSubsystem = "data logging and history";
-
 using logging::DbStateLock;
+using logging::LoggingStateLock;
 using DbStatePtr = std::shared_ptr<DbStateLock>;
+using LogStatePtr = std::shared_ptr<LoggingStateLock>;
 using OptionalI64 = std::optional<std::int64_t>;
 using OptionalU32 = std::optional<std::uint32_t>;
 
 const CommandEntry kEntries[] = {
     {"start_logging", Runs::task,
      [](auto command, auto& app, const auto& args) {
-       return call_with(command, args, app, not_built(kSubsystem), Arg<Text>{"connectionId"},
-                        Arg<std::vector<logging::RegisterConfig>>{"registers"},
-                        Arg<std::uint32_t>{"intervalMs"}, Arg<Text>{"sessionName"}, AppHandle{},
-                        AppStateParam{"appState"}, DbStateParam{"dbState"}, LogStateParam{"logState"});
+       return call_with(
+           command, args, app,
+           [](const Text& connection_id, std::vector<logging::RegisterConfig> registers,
+              std::uint32_t interval_ms, const Text& session_name, platform::App& handle,
+              const std::shared_ptr<connection::AppState>& app_state, const DbStatePtr& db_state,
+              const LogStatePtr& log_state) {
+             return logging::start_logging(handle, connection_id, std::move(registers), interval_ms,
+                                           session_name, *app_state, *db_state, *log_state);
+           },
+           Arg<Text>{"connectionId"}, Arg<std::vector<logging::RegisterConfig>>{"registers"},
+           Arg<std::uint32_t>{"intervalMs"}, Arg<Text>{"sessionName"}, AppHandle{}, AppStateParam{"appState"},
+           DbStateParam{"dbState"}, LogStateParam{"logState"});
      }},
     {"stop_logging", Runs::task,
      [](auto command, auto& app, const auto& args) {
-       return call_with(command, args, app, not_built(kSubsystem), Arg<Text>{"sessionId"},
-                        LogStateParam{"logState"});
+       return call_with(
+           command, args, app,
+           [](const Text& session_id, const LogStatePtr& log_state) -> Status<> {
+             logging::stop_logging(session_id, *log_state);
+             return ok();
+           },
+           Arg<Text>{"sessionId"}, LogStateParam{"logState"});
      }},
     {"list_log_sessions", Runs::task,
      [](auto command, auto& app, const auto& args) {
