@@ -1,0 +1,90 @@
+// The command channel of a real web view: events from a worker thread to a page handler, and greet round
+// trips through the program's own dispatcher.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/lib.hpp"
+#include "page_harness.hpp"
+#include "platform/app_origin.hpp"
+#include "platform/runtime.hpp"
+
+namespace {
+
+using korvane::testing::Json;
+using korvane::testing::PageHarness;
+
+constexpr int kEvents = 65536;
+constexpr int kGreets = 1000;
+constexpr int kRounds = 5;
+
+// "emit" emits {count} events {seq} of the name "tick" from one worker thread and then answers; every other
+// command goes to the program's dispatcher.
+bool bench_commands(korvane::platform::App& app, korvane::platform::Request& request) {
+  if (request.command != "emit") return korvane::app::dispatch_command(app, request);
+  korvane::platform::spawn([&app, request = std::move(request)] {
+    const int count = request.args.value("count", 0);
+    for (int seq = 0; seq < count; ++seq)
+      app.emit("tick", {{"seq", seq}});
+    request.reply(Json(count));
+  });
+  return true;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  if (!korvane::testing::have_display()) {
+    std::fputs("channel_bench: no display\n", stderr);
+    return 1;
+  }
+  PageHarness page(bench_commands);
+  if (!page.load(korvane::platform::app_url("index.html"))) {
+    std::fputs("channel_bench: the page did not load\n", stderr);
+    return 1;
+  }
+
+  std::vector<double> event_ms;
+  std::vector<double> greet_ms;
+  for (int round = 0; round < kRounds; ++round) {
+    auto events = page.run(R"js(
+      const ipc = window.__KORVANE_IPC__;
+      const count = )js" + std::to_string(kEvents) +
+                           R"js(;
+      let received = 0, inOrder = true, last = 0;
+      const id = await ipc.listen('tick', (p) => { if (p.seq !== received) inOrder = false; received++; last = performance.now(); });
+      const start = performance.now();
+      await ipc.invoke('emit', { count });
+      while (received < count) await new Promise((resolve) => setTimeout(resolve, 1));
+      await ipc.unlisten(id);
+      return { received, inOrder, ms: last - start };
+    )js");
+    auto greets = page.run(R"js(
+      const ipc = window.__KORVANE_IPC__;
+      const start = performance.now();
+      for (let i = 0; i < )js" +
+                           std::to_string(kGreets) + R"js(; i++) await ipc.invoke('greet', { name: 'Ada' });
+      return { ms: performance.now() - start };
+    )js");
+    if (!events || !greets || !(*events)["inOrder"].get<bool>() || (*events)["received"] != kEvents) {
+      std::fprintf(stderr, "channel_bench: round %d failed: %s %s\n", round,
+                   events ? events->dump().c_str() : events.error().c_str(),
+                   greets ? greets->dump().c_str() : greets.error().c_str());
+      return 1;
+    }
+    event_ms.push_back((*events)["ms"].get<double>());
+    greet_ms.push_back((*greets)["ms"].get<double>());
+    std::printf("round %d: %d events in order in %.1f ms; %d greets in %.1f ms (%.3f ms each)\n", round + 1,
+                kEvents, event_ms.back(), kGreets, greet_ms.back(), greet_ms.back() / kGreets);
+  }
+  std::printf("median: %d events %.1f ms (max %.1f, limit 1500); greet round trip %.3f ms\n", kEvents,
+              median(event_ms), *std::max_element(event_ms.begin(), event_ms.end()),
+              median(greet_ms) / kGreets);
+  return 0;
+}
