@@ -32,11 +32,11 @@ std::optional<std::uint8_t> parse_octet(std::string_view piece) {
 
 Result<Ipv4Octets> parse_ipv4(std::string_view text) {
   const auto pieces = split_at_dots(text);
-  if (pieces.size() != 4) return Err("Invalid IP: " + std::string(text));
+  if (pieces.size() != 4) return Err{"Invalid IP: " + std::string(text)};
   Ipv4Octets octets{};
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto octet = parse_octet(pieces[i]);
-    if (!octet) return Err("Invalid IP octet: " + std::string(pieces[i]));
+    if (!octet) return Err{"Invalid IP octet: " + std::string(pieces[i])};
     octets[i] = *octet;
   }
   return octets;

@@ -82,12 +82,12 @@ Status<> scan_tcp_network(const std::string& ip_range_start, const std::string& 
                           const std::shared_ptr<ScanStateLock>& scan_state) {
   const SharedStopFlag stop = begin_scan(*scan_state);
   const auto first = parse_ipv4(ip_range_start);
-  if (!first) return Err(first.error());
+  if (!first) return Err{first.error()};
   const auto last = parse_ipv4(ip_range_end);
-  if (!last) return Err(last.error());
+  if (!last) return Err{last.error()};
   const std::uint32_t start = ipv4_number(*first);
   const std::uint32_t end = ipv4_number(*last);
-  if (end < start) return Err("End IP must be >= start IP");
+  if (end < start) return Err{"End IP must be >= start IP"};
 
   auto discovery =
       std::make_shared<Discovery>(app, port, std::chrono::milliseconds(timeout_ms), end - start + 1);

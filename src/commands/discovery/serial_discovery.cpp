@@ -32,7 +32,7 @@ Status<> scan_rtu_slaves(const std::string& port_name, std::uint32_t baud_rate, 
   const SharedStopFlag stop = begin_scan(*scan_state);
   const std::chrono::milliseconds timeout(timeout_ms);
   auto line = connection::open_serial_port(port_name, baud_rate, kDataBits, parity, stop_bits, timeout);
-  if (!line) return Err(line.take_error());
+  if (!line) return Err{line.take_error()};
   // The client owns the port from here on: it closes on every way out of this function.
   auto client = modbus::rtu::attach(std::move(*line), start_id);
   client.set_timeout(timeout);

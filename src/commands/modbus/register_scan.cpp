@@ -14,14 +14,18 @@ constexpr std::uint32_t kLastAddress = 0xFFFF;
 
 // The counters of the function code being scanned.
 struct CodeScan {
-  const platform::App& app;
+  CodeScan(const platform::App& app, connection::AppState& state, const StopFlag& stop,
+           std::uint8_t function_code)
+      : state(state), stop(stop), function_code(function_code), events(app, function_code) {}
+
   connection::AppState& state;
   const StopFlag& stop;
   std::uint8_t function_code;
+  ScanEvents events;
   std::uint32_t found_count = 0;
 
   void found(std::uint16_t address, std::uint16_t value, std::string_view hint) {
-    emit_scan_result(app, function_code, address, value, hint);
+    events.result(address, value, hint);
     ++found_count;
   }
 
@@ -40,7 +44,7 @@ struct CodeScan {
     for (std::uint32_t single = address; single < address + count; ++single) {
       if (stop.load()) break;
       auto outcome = read_on_current_link(state, function_code, static_cast<std::uint16_t>(single), 1);
-      if (!outcome) return Err(outcome.take_error());
+      if (!outcome) return Err{outcome.take_error()};
       if (outcome->failure || outcome->values.empty()) continue;
       const auto value = outcome->values.front();
       found(static_cast<std::uint16_t>(single), value, guess_data_type(value, false, 0));
@@ -50,7 +54,7 @@ struct CodeScan {
 
   Status<> batch(std::uint32_t address, std::uint16_t count) {
     auto outcome = read_on_current_link(state, function_code, static_cast<std::uint16_t>(address), count);
-    if (!outcome) return Err(outcome.take_error());
+    if (!outcome) return Err{outcome.take_error()};
     if (!outcome->failure) {
       report_values(static_cast<std::uint16_t>(address), outcome->values);
       return ok();
@@ -58,7 +62,7 @@ struct CodeScan {
     const std::string& failure = *outcome->failure;
     if (is_exception_failure(failure) && count >= 2) return reread(address, count);
     if (const auto code = classify_scan_failure(failure); code != 0) {
-      emit_scan_error(app, function_code, static_cast<std::uint16_t>(address), code);
+      events.error(static_cast<std::uint16_t>(address), code);
     }
     return ok();
   }
@@ -83,12 +87,12 @@ Status<> run_register_scan(const platform::App& app, connection::AppState& state
       const auto count = static_cast<std::uint16_t>(std::min<std::uint32_t>(batch, end - address + 1));
       if (auto done = scan.batch(address, count); !done) return done;
       scanned += count;
-      emit_scan_progress(app, function_code, std::min(scanned, total), total, scan.found_count);
+      scan.events.progress(std::min(scanned, total), total, scan.found_count);
       // The batch that holds address 65535 is the last one.
       if (address + count > kLastAddress) break;
       address += count;
     }
-    emit_scan_complete(app, function_code, scan.found_count);
+    scan.events.complete(scan.found_count);
   }
   return ok();
 }
