@@ -1,47 +1,21 @@
 #include "json/describe.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "json/number_format.hpp"
+#include "json/writer.hpp"
 
 namespace korvane::json {
 namespace {
 
-// A text inside an error message: quoted, with quotes, backslashes and control characters escaped.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buffer[12];
-          std::snprintf(buffer, sizeof buffer, "\\u{%x}", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
+// "invalid type: {found}, expected {expected}" and its kin.
+std::string mismatch_text(std::string_view kind, std::string_view found, std::string_view expected) {
+  std::string text(kind);
+  text += ": ";
+  text += found;
+  text += ", expected ";
+  text += expected;
+  return text;
 }
 
 }  // namespace
@@ -62,7 +36,9 @@ std::string describe_float(double value) {
 }
 
 std::string describe_string(std::string_view text) {
-  return "string " + quoted(text);
+  std::string description = "string ";
+  append_string(description, text);
+  return description;
 }
 
 std::string describe_boolean(bool value) {
@@ -97,19 +73,11 @@ std::string describe_unexpected(const nlohmann::json& value) {
 }
 
 std::string invalid_type_text(std::string_view found, std::string_view expected) {
-  std::string text = "invalid type: ";
-  text += found;
-  text += ", expected ";
-  text += expected;
-  return text;
+  return mismatch_text("invalid type", found, expected);
 }
 
 std::string invalid_value_text(std::string_view found, std::string_view expected) {
-  std::string text = "invalid value: ";
-  text += found;
-  text += ", expected ";
-  text += expected;
-  return text;
+  return mismatch_text("invalid value", found, expected);
 }
 
 }  // namespace korvane::json

@@ -9,7 +9,8 @@
 namespace korvane::json {
 
 // How a value that was met but not wanted is named in error texts: "integer `300`",
-// "floating point `9600.0`", "string \"fast\"", "boolean `true`", "null", "sequence", "map".
+// "floating point `9600.0`", "string \"fast\"" (escaped as JSON writes it), "boolean `true`", "null",
+// "sequence", "map".
 std::string describe_unsigned(std::uint64_t value);
 std::string describe_signed(std::int64_t value);
 std::string describe_float(double value);

@@ -80,9 +80,9 @@ Result<T> integer_from_number(const Number& number) {
       }
       return static_cast<T>(number.signed_value);
     case Number::Kind::floating:
-      return Err(invalid_type_text(number.describe(), name));
+      return Err{invalid_type_text(number.describe(), name)};
   }
-  return Err(invalid_value_text(number.describe(), name));
+  return Err{invalid_value_text(number.describe(), name)};
 }
 
 }  // namespace korvane::json

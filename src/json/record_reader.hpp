@@ -76,7 +76,7 @@ Status<> read_field(R& record, std::size_t wanted, Source& source) {
     if (value) {
       record.*field.member = std::move(*value);
     } else {
-      outcome = Err(value.take_error());
+      outcome = Err{value.take_error()};
     }
   });
   return outcome;
@@ -130,7 +130,7 @@ class ValueElements {
     return read_value<T>(array_[index_++]);
   }
   Status<> finish() const {
-    if (index_ < array_.size()) return Err(invalid_length_text(array_.size(), "fewer elements in array"));
+    if (index_ < array_.size()) return Err{invalid_length_text(array_.size(), "fewer elements in array")};
     return ok();
   }
   std::string fail_short(std::string message) const { return message; }
@@ -149,7 +149,7 @@ class TextMembers {
   template <typename T>
   Result<T> value() {
     auto separated = parser_.colon();
-    if (!separated) return Err(separated.take_error());
+    if (!separated) return Err{separated.take_error()};
     return read_text<T>(parser_);
   }
   Status<> skip() {
@@ -198,22 +198,22 @@ Result<R> read_object_form(Members& members) {
   R record{};
   for (;;) {
     auto key = members.next_key();
-    if (!key) return Err(key.take_error());
+    if (!key) return Err{key.take_error()};
     if (!*key) break;
     const auto index = field_index<R>(**key);
     if (!index) {
       auto skipped = members.skip();
-      if (!skipped) return Err(skipped.take_error());
+      if (!skipped) return Err{skipped.take_error()};
       continue;
     }
-    if (seen[*index]) return Err(members.fail(duplicate_field_text(field_name<R>(*index))));
+    if (seen[*index]) return Err{members.fail(duplicate_field_text(field_name<R>(*index)))};
     seen[*index] = true;
     auto read = read_field(record, *index, members);
-    if (!read) return Err(read.take_error());
+    if (!read) return Err{read.take_error()};
   }
   auto finished = members.finish();
-  if (!finished) return Err(finished.take_error());
-  if (auto missing = first_missing<R>(seen)) return Err(members.fail(missing_field_text(*missing)));
+  if (!finished) return Err{finished.take_error()};
+  if (auto missing = first_missing<R>(seen)) return Err{members.fail(missing_field_text(*missing))};
   return record;
 }
 
@@ -223,13 +223,13 @@ Result<R> read_array_form(Elements& elements) {
   R record{};
   for (std::size_t index = 0; index < shape_of<R>().size; ++index) {
     auto more = elements.next();
-    if (!more) return Err(more.take_error());
-    if (!*more) return Err(elements.fail_short(invalid_length_text(index, struct_with_elements<R>())));
+    if (!more) return Err{more.take_error()};
+    if (!*more) return Err{elements.fail_short(invalid_length_text(index, struct_with_elements<R>()))};
     auto read = read_field(record, index, elements);
-    if (!read) return Err(read.take_error());
+    if (!read) return Err{read.take_error()};
   }
   auto finished = elements.finish();
-  if (!finished) return Err(finished.take_error());
+  if (!finished) return Err{finished.take_error()};
   return record;
 }
 
@@ -250,7 +250,7 @@ Result<R> read_record(const Json& value) {
     record_reading::ValueElements elements(value);
     return record_reading::read_array_form<R>(elements);
   }
-  return Err(invalid_type(value, record_reading::struct_name<R>()));
+  return Err{invalid_type(value, record_reading::struct_name<R>())};
 }
 
 template <Record R>
@@ -264,15 +264,15 @@ Result<T> read_text(TextParser& parser) {
   if constexpr (is_optional<T>::value) {
     if (parser.skip_whitespace() == 'n') {
       auto null = parser.read_literal("null");
-      if (!null) return Err(null.take_error());
+      if (!null) return Err{null.take_error()};
       return T();
     }
     auto inner = read_text<typename T::value_type>(parser);
-    if (!inner) return Err(inner.take_error());
+    if (!inner) return Err{inner.take_error()};
     return T(std::move(*inner));
   } else {
     auto start = parser.value_start();
-    if (!start) return Err(start.take_error());
+    if (!start) return Err{start.take_error()};
     if constexpr (Record<T>) {
       if (*start == '{') {
         parser.eat();
@@ -284,37 +284,37 @@ Result<T> read_text(TextParser& parser) {
         TextElements elements(parser);
         return read_array_form<T>(elements);
       }
-      return Err(parser.invalid_type(struct_name<T>()));
+      return Err{parser.invalid_type(struct_name<T>())};
     } else if constexpr (is_vector<T>::value) {
-      if (*start != '[') return Err(parser.invalid_type("a sequence"));
+      if (*start != '[') return Err{parser.invalid_type("a sequence")};
       parser.eat();
       T items;
       bool first = true;
       for (;;) {
         auto more = parser.next_element(first);
-        if (!more) return Err(more.take_error());
+        if (!more) return Err{more.take_error()};
         if (!*more) break;
         auto item = read_text<typename T::value_type>(parser);
-        if (!item) return Err(item.take_error());
+        if (!item) return Err{item.take_error()};
         items.push_back(std::move(*item));
       }
       parser.eat();
       return items;
     } else if constexpr (std::is_same_v<T, std::string>) {
-      if (*start != '"') return Err(parser.invalid_type("a string"));
+      if (*start != '"') return Err{parser.invalid_type("a string")};
       return parser.read_string();
     } else if constexpr (std::is_same_v<T, double>) {
-      if (!starts_number(*start)) return Err(parser.invalid_type("f64"));
+      if (!starts_number(*start)) return Err{parser.invalid_type("f64")};
       auto number = parser.read_number();
-      if (!number) return Err(number.take_error());
+      if (!number) return Err{number.take_error()};
       return number->as_double();
     } else {
       static_assert(JsonInteger<T>, "no JSON text reading for this type");
-      if (!starts_number(*start)) return Err(parser.invalid_type(integer_type_name<T>()));
+      if (!starts_number(*start)) return Err{parser.invalid_type(integer_type_name<T>())};
       auto number = parser.read_number();
-      if (!number) return Err(number.take_error());
+      if (!number) return Err{number.take_error()};
       auto value = integer_from_number<T>(*number);
-      if (!value) return Err(parser.error(value.error()));
+      if (!value) return Err{parser.error(value.error())};
       return value;
     }
   }
@@ -327,7 +327,7 @@ Result<T> parse_text(std::string_view text) {
   auto value = read_text<T>(parser);
   if (!value) return value;
   auto ended = parser.end();
-  if (!ended) return Err(ended.take_error());
+  if (!ended) return Err{ended.take_error()};
   return value;
 }
 

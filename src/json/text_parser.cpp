@@ -101,7 +101,7 @@ std::optional<char> TextParser::skip_whitespace() {
 
 Result<char> TextParser::value_start() {
   const auto next = skip_whitespace();
-  if (!next) return Err(peek_error(kEofValue));
+  if (!next) return Err{peek_error(kEofValue)};
   return *next;
 }
 
@@ -130,7 +130,7 @@ Result<std::string> TextParser::read_string() {
   ++index_;
   std::string out;
   auto scanned = scan_string(&out);
-  if (!scanned) return Err(scanned.take_error());
+  if (!scanned) return Err{scanned.take_error()};
   return out;
 }
 
@@ -143,7 +143,7 @@ Status<> TextParser::scan_string(std::string* out) {
       ++index_;
     }
     if (out != nullptr) out->append(text_, start, index_ - start);
-    if (index_ == text_.size()) return Err(error(kEofString));
+    if (index_ == text_.size()) return Err{error(kEofString)};
     const auto c = static_cast<unsigned char>(text_[index_]);
     if (c == '"') {
       ++index_;
@@ -155,7 +155,7 @@ Status<> TextParser::scan_string(std::string* out) {
       step = scan_escape(out);
     } else if (c < 0x20) {
       ++index_;
-      return Err(error(kControlCharacter));
+      return Err{error(kControlCharacter)};
     } else {
       step = scan_utf8(c, out);
     }
@@ -180,15 +180,15 @@ Status<> TextParser::scan_utf8(unsigned char lead, std::string* out) {
     if (lead == 0xF4) high = 0x8F;
   } else {
     ++index_;
-    return Err(error(kInvalidUnicode));
+    return Err{error(kInvalidUnicode)};
   }
   const std::size_t start = index_;
   ++index_;
   for (std::size_t i = 0; i < continuation; ++i) {
-    if (index_ == text_.size()) return Err(error(kEofString));
+    if (index_ == text_.size()) return Err{error(kEofString)};
     const auto c = static_cast<unsigned char>(text_[index_]);
     ++index_;
-    if (c < low || c > high) return Err(error(kInvalidUnicode));
+    if (c < low || c > high) return Err{error(kInvalidUnicode)};
     low = 0x80;
     high = 0xBF;
   }
@@ -199,7 +199,7 @@ Status<> TextParser::scan_utf8(unsigned char lead, std::string* out) {
 Result<unsigned> TextParser::hex_escape() {
   if (text_.size() - index_ < 4) {
     index_ = text_.size();
-    return Err(error(kEofString));
+    return Err{error(kEofString)};
   }
   unsigned value = 0;
   bool valid = true;
@@ -209,12 +209,12 @@ Result<unsigned> TextParser::hex_escape() {
     value = value * 16 + static_cast<unsigned>(std::max(digit, 0));
   }
   index_ += 4;
-  if (!valid) return Err(error(kInvalidEscape));
+  if (!valid) return Err{error(kInvalidEscape)};
   return value;
 }
 
 Status<> TextParser::scan_escape(std::string* out) {
-  if (index_ == text_.size()) return Err(error(kEofString));
+  if (index_ == text_.size()) return Err{error(kEofString)};
   const char c = text_[index_++];
   char decoded = 0;
   switch (c) {
@@ -245,25 +245,25 @@ Status<> TextParser::scan_escape(std::string* out) {
     case 'u':
       break;
     default:
-      return Err(error(kInvalidEscape));
+      return Err{error(kInvalidEscape)};
   }
   if (c != 'u') {
     if (out != nullptr) *out += decoded;
     return ok();
   }
   auto first = hex_escape();
-  if (!first) return Err(first.take_error());
+  if (!first) return Err{first.take_error()};
   std::uint32_t code_point = *first;
-  if (code_point >= 0xDC00 && code_point <= 0xDFFF) return Err(error(kLoneSurrogate));
+  if (code_point >= 0xDC00 && code_point <= 0xDFFF) return Err{error(kLoneSurrogate)};
   if (code_point >= 0xD800 && code_point <= 0xDBFF) {
     // A leading surrogate must be followed by the \u escape of a trailing one.
     for (char expected : {'\\', 'u'}) {
-      if (index_ == text_.size()) return Err(error(kEofString));
-      if (text_[index_++] != expected) return Err(error(kUnexpectedEndOfHexEscape));
+      if (index_ == text_.size()) return Err{error(kEofString)};
+      if (text_[index_++] != expected) return Err{error(kUnexpectedEndOfHexEscape)};
     }
     auto second = hex_escape();
-    if (!second) return Err(second.take_error());
-    if (*second < 0xDC00 || *second > 0xDFFF) return Err(error(kLoneSurrogate));
+    if (!second) return Err{second.take_error()};
+    if (*second < 0xDC00 || *second > 0xDFFF) return Err{error(kLoneSurrogate)};
     code_point = (((code_point - 0xD800) << 10) | (*second - 0xDC00)) + 0x10000;
   }
   if (out != nullptr) append_utf8(*out, code_point);
@@ -278,15 +278,15 @@ Result<Number> TextParser::scan_number(bool convert) {
   const std::size_t start = index_;
   const bool negative = text_[index_] == '-';
   if (negative) ++index_;
-  if (index_ == text_.size()) return Err(error(kEofValue));
+  if (index_ == text_.size()) return Err{error(kEofValue)};
   const char first = text_[index_++];
   if (first == '0') {
-    if (index_ < text_.size() && is_digit(text_[index_])) return Err(peek_error(kInvalidNumber));
+    if (index_ < text_.size() && is_digit(text_[index_])) return Err{peek_error(kInvalidNumber)};
   } else if (is_digit(first)) {
     while (index_ < text_.size() && is_digit(text_[index_]))
       ++index_;
   } else {
-    return Err(error(kInvalidNumber));
+    return Err{error(kInvalidNumber)};
   }
   const std::size_t integer_end = index_;
   if (index_ < text_.size() && text_[index_] == '.') {
@@ -294,13 +294,13 @@ Result<Number> TextParser::scan_number(bool convert) {
     const std::size_t fraction = index_;
     while (index_ < text_.size() && is_digit(text_[index_]))
       ++index_;
-    if (index_ == fraction) return Err(peek_error(index_ < text_.size() ? kInvalidNumber : kEofValue));
+    if (index_ == fraction) return Err{peek_error(index_ < text_.size() ? kInvalidNumber : kEofValue)};
   }
   if (index_ < text_.size() && (text_[index_] == 'e' || text_[index_] == 'E')) {
     ++index_;
     if (index_ < text_.size() && (text_[index_] == '+' || text_[index_] == '-')) ++index_;
-    if (index_ == text_.size()) return Err(error(kEofValue));
-    if (!is_digit(text_[index_++])) return Err(error(kInvalidNumber));
+    if (index_ == text_.size()) return Err{error(kEofValue)};
+    if (!is_digit(text_[index_++])) return Err{error(kInvalidNumber)};
     while (index_ < text_.size() && is_digit(text_[index_]))
       ++index_;
   }
@@ -324,7 +324,7 @@ Result<Number> TextParser::scan_number(bool convert) {
   double value = 0.0;
   if (std::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
     if (magnitude_too_large(std::string_view(begin, static_cast<std::size_t>(end - begin)))) {
-      return Err(error(kNumberOutOfRange));
+      return Err{error(kNumberOutOfRange)};
     }
     value = negative ? -0.0 : 0.0;
   }
@@ -334,8 +334,8 @@ Result<Number> TextParser::scan_number(bool convert) {
 Status<> TextParser::read_literal(std::string_view word) {
   ++index_;
   for (char expected : word.substr(1)) {
-    if (index_ == text_.size()) return Err(error(kEofValue));
-    if (text_[index_++] != expected) return Err(error(kExpectedIdent));
+    if (index_ == text_.size()) return Err{error(kEofValue)};
+    if (text_[index_++] != expected) return Err{error(kExpectedIdent)};
   }
   return ok();
 }
@@ -385,7 +385,7 @@ Status<> TextParser::skip_value(bool check_range) {
   std::vector<Open> open;
   for (;;) {
     const auto next = value_start();
-    if (!next) return Err(next.error());
+    if (!next) return Err{next.error()};
     Status<> step = ok();
     switch (*next) {
       case 'n':
@@ -407,9 +407,9 @@ Status<> TextParser::skip_value(bool check_range) {
         open.push_back({*next == '{', true});
         break;
       default: {
-        if (*next != '-' && !is_digit(*next)) return Err(peek_error(kExpectedValue));
+        if (*next != '-' && !is_digit(*next)) return Err{peek_error(kExpectedValue)};
         auto number = scan_number(check_range);
-        if (!number) return Err(number.take_error());
+        if (!number) return Err{number.take_error()};
       }
     }
     if (!step) return step;
@@ -419,7 +419,7 @@ Status<> TextParser::skip_value(bool check_range) {
       auto& top = open.back();
       if (top.object) {
         auto key = next_key(top.first);
-        if (!key) return Err(key.take_error());
+        if (!key) return Err{key.take_error()};
         if (*key) {
           auto separated = colon();
           if (!separated) return separated;
@@ -427,7 +427,7 @@ Status<> TextParser::skip_value(bool check_range) {
         }
       } else {
         auto more = next_element(top.first);
-        if (!more) return Err(more.take_error());
+        if (!more) return Err{more.take_error()};
         if (*more) break;
       }
       ++index_;
@@ -436,63 +436,62 @@ Status<> TextParser::skip_value(bool check_range) {
   }
 }
 
-Result<std::optional<std::string>> TextParser::next_key(bool& first) {
+Result<std::optional<char>> TextParser::next_in_container(bool& first, char close, std::string_view eof,
+                                                          std::string_view expected_separator) {
   auto next = skip_whitespace();
-  if (!next) return Err(peek_error(kEofObject));
-  if (*next == '}') return std::optional<std::string>();
+  if (!next) return Err{peek_error(eof)};
+  if (*next == close) return std::optional<char>();
   if (!first) {
-    if (*next != ',') return Err(peek_error(kExpectedObjectCommaOrEnd));
+    if (*next != ',') return Err{peek_error(expected_separator)};
     ++index_;
     next = skip_whitespace();
-    if (!next) return Err(peek_error(kEofValue));
-    if (*next == '}') return Err(peek_error(kTrailingComma));
+    if (!next) return Err{peek_error(kEofValue)};
+    if (*next == close) return Err{peek_error(kTrailingComma)};
   }
   first = false;
-  if (*next != '"') return Err(peek_error(kKeyMustBeString));
+  return next;
+}
+
+Result<std::optional<std::string>> TextParser::next_key(bool& first) {
+  auto next = next_in_container(first, '}', kEofObject, kExpectedObjectCommaOrEnd);
+  if (!next) return Err{next.take_error()};
+  if (!*next) return std::optional<std::string>();
+  if (**next != '"') return Err{peek_error(kKeyMustBeString)};
   auto key = read_string();
-  if (!key) return Err(key.take_error());
+  if (!key) return Err{key.take_error()};
   return std::optional<std::string>(std::move(*key));
 }
 
 Status<> TextParser::colon() {
   const auto next = skip_whitespace();
-  if (!next) return Err(peek_error(kEofObject));
-  if (*next != ':') return Err(peek_error(kExpectedColon));
+  if (!next) return Err{peek_error(kEofObject)};
+  if (*next != ':') return Err{peek_error(kExpectedColon)};
   ++index_;
   return ok();
 }
 
 Result<bool> TextParser::next_element(bool& first) {
-  auto next = skip_whitespace();
-  if (!next) return Err(peek_error(kEofList));
-  if (*next == ']') return false;
-  if (!first) {
-    if (*next != ',') return Err(peek_error(kExpectedListCommaOrEnd));
-    ++index_;
-    next = skip_whitespace();
-    if (!next) return Err(peek_error(kEofValue));
-    if (*next == ']') return Err(peek_error(kTrailingComma));
-  }
-  first = false;
-  return true;
+  auto next = next_in_container(first, ']', kEofList, kExpectedListCommaOrEnd);
+  if (!next) return Err{next.take_error()};
+  return next->has_value();
 }
 
 Status<> TextParser::end_fixed_array() {
   const auto next = skip_whitespace();
-  if (!next) return Err(peek_error(kEofList));
+  if (!next) return Err{peek_error(kEofList)};
   if (*next == ']') {
     ++index_;
     return ok();
   }
   if (*next == ',') {
     ++index_;
-    if (skip_whitespace() == ']') return Err(peek_error(kTrailingComma));
+    if (skip_whitespace() == ']') return Err{peek_error(kTrailingComma)};
   }
-  return Err(peek_error(kTrailingCharacters));
+  return Err{peek_error(kTrailingCharacters)};
 }
 
 Status<> TextParser::end() {
-  if (skip_whitespace()) return Err(peek_error(kTrailingCharacters));
+  if (skip_whitespace()) return Err{peek_error(kTrailingCharacters)};
   return ok();
 }
 

@@ -56,6 +56,10 @@ class TextParser {
 
  private:
   std::string placed(std::string_view message, std::size_t offset) const;
+  // Inside a container, after its opening bracket or an element: the byte that starts the next element,
+  // or none at the closing bracket (left unread).
+  Result<std::optional<char>> next_in_container(bool& first, char close, std::string_view eof,
+                                                std::string_view expected_separator);
   Status<> scan_string(std::string* out);
   Status<> scan_escape(std::string* out);
   Status<> scan_utf8(unsigned char lead, std::string* out);

@@ -20,17 +20,17 @@ std::optional<Number> number_of(const Json& value) {
 }
 
 Result<bool> FromValue<bool>::read(const Json& value) {
-  if (!value.is_boolean()) return Err(invalid_type(value, "a boolean"));
+  if (!value.is_boolean()) return Err{invalid_type(value, "a boolean")};
   return value.get<bool>();
 }
 
 Result<double> FromValue<double>::read(const Json& value) {
-  if (!value.is_number()) return Err(invalid_type(value, "f64"));
+  if (!value.is_number()) return Err{invalid_type(value, "f64")};
   return value.get<double>();
 }
 
 Result<std::string> FromValue<std::string>::read(const Json& value) {
-  if (!value.is_string()) return Err(invalid_type(value, "a string"));
+  if (!value.is_string()) return Err{invalid_type(value, "a string")};
   return value.get<std::string>();
 }
 

@@ -35,7 +35,7 @@ template <JsonInteger T>
 struct FromValue<T> {
   static Result<T> read(const Json& value) {
     auto number = number_of(value);
-    if (!number) return Err(invalid_type(value, integer_type_name<T>()));
+    if (!number) return Err{invalid_type(value, integer_type_name<T>())};
     return integer_from_number<T>(*number);
   }
 };
@@ -61,7 +61,7 @@ struct FromValue<std::optional<T>> {
   static Result<std::optional<T>> read(const Json& value) {
     if (value.is_null()) return std::optional<T>();
     auto inner = read_value<T>(value);
-    if (!inner) return Err(inner.take_error());
+    if (!inner) return Err{inner.take_error()};
     return std::optional<T>(std::move(*inner));
   }
 };
@@ -69,12 +69,12 @@ struct FromValue<std::optional<T>> {
 template <typename T>
 struct FromValue<std::vector<T>> {
   static Result<std::vector<T>> read(const Json& value) {
-    if (!value.is_array()) return Err(invalid_type(value, "a sequence"));
+    if (!value.is_array()) return Err{invalid_type(value, "a sequence")};
     std::vector<T> items;
     items.reserve(value.size());
     for (const auto& element : value) {
       auto item = read_value<T>(element);
-      if (!item) return Err(item.take_error());
+      if (!item) return Err{item.take_error()};
       items.push_back(std::move(*item));
     }
     return items;
