@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -8,8 +12,10 @@
 
 namespace korvane::db {
 
-// Steps a single-row query to its first row; no row at all is kNoRows.
-inline Status<> step_to_first_row(Statement& statement) {
+// Binds the key as ?1 of a single-row query and steps to its first row; no row at all is kNoRows.
+inline Status<> step_to_first_row(Statement& statement, std::string_view key) {
+  auto bound = statement.bind(1, key);
+  if (!bound) return bound;
   auto row = statement.step();
   if (!row) return Err(row.take_error());
   if (!*row) return Err(std::string(kNoRows));
@@ -30,5 +36,45 @@ auto collect_readable_rows(Statement& statement, ReadRow read_row) {
   }
   return records;
 }
+
+// Reads columns into fields one after the other; after the first failure nothing more is read and that
+// failure is the outcome.
+class ColumnReader {
+ public:
+  explicit ColumnReader(const Statement& row) : row_(row) {}
+
+  void text(int column, std::string& field) { take(row_.text(column), field); }
+  void text(int column, std::optional<std::string>& field) { take(row_.optional_text(column), field); }
+
+  // Integers keep the low bits of their signed 64-bit value, unchecked.
+  template <typename Narrow>
+  void integer(int column, Narrow& field) {
+    std::int64_t value = 0;
+    take(row_.integer(column), value);
+    field = static_cast<Narrow>(value);
+  }
+  template <typename Narrow>
+  void integer(int column, std::optional<Narrow>& field) {
+    std::optional<std::int64_t> value;
+    take(row_.optional_integer(column), value);
+    if (value) field = static_cast<Narrow>(*value);
+  }
+
+  Status<> outcome() { return std::move(outcome_); }
+
+ private:
+  template <typename Value, typename Field>
+  void take(Result<Value> value, Field& field) {
+    if (!outcome_) return;
+    if (value) {
+      field = std::move(*value);
+    } else {
+      outcome_ = Err(value.take_error());
+    }
+  }
+
+  const Statement& row_;
+  Status<> outcome_ = ok();
+};
 
 }  // namespace korvane::db

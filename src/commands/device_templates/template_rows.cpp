@@ -1,0 +1,103 @@
+#include "commands/device_templates/template_rows.hpp"
+
+#include <cstdint>
+#include <utility>
+
+#include "db/rows.hpp"
+#include "json/record.hpp"
+#include "json/text_parser.hpp"
+
+namespace korvane::device_templates {
+namespace {
+
+// The number of elements of a text that is one JSON array of any values; none when it is not one.
+std::uint64_t array_length(std::string_view text) {
+  json::TextParser parser(text);
+  if (parser.skip_whitespace() != '[') return 0;
+  parser.eat();
+  std::uint64_t count = 0;
+  bool first = true;
+  for (;;) {
+    auto more = parser.next_element(first);
+    if (!more) return 0;
+    if (!*more) break;
+    if (!parser.skip_value(true)) return 0;
+    ++count;
+  }
+  parser.eat();
+  if (!parser.end()) return 0;
+  return count;
+}
+
+std::vector<std::string> tags_from_text(std::string_view text) {
+  auto tags = json::parse_text<std::vector<std::string>>(text);
+  if (!tags) return {};
+  return std::move(*tags);
+}
+
+std::vector<TemplateRegister> registers_from_text(std::string_view text) {
+  auto registers = parse_template_registers_json(text);
+  if (!registers) return {};
+  return std::move(*registers);
+}
+
+}  // namespace
+
+Result<TemplateSummary> template_summary_from_row(const db::Statement& row) {
+  TemplateSummary summary;
+  db::ColumnReader read(row);
+  std::string registers;
+  std::string tags;
+  read.text(5, registers);
+  read.text(6, tags);
+  summary.register_count = array_length(registers);
+  summary.tags = tags_from_text(tags);
+  read.text(0, summary.id);
+  read.text(1, summary.manufacturer);
+  read.text(2, summary.model);
+  read.text(3, summary.description);
+  read.text(4, summary.category);
+  read.text(7, summary.source);
+  auto outcome = read.outcome();
+  if (!outcome) return Err(outcome.take_error());
+  return summary;
+}
+
+std::vector<TemplateSummary> read_template_summaries(db::Statement& statement) {
+  return db::collect_readable_rows(statement, template_summary_from_row);
+}
+
+Result<DeviceTemplate> template_from_row(db::Statement& statement, std::string_view id) {
+  auto first = db::step_to_first_row(statement, id);
+  if (!first) return Err(first.take_error());
+  DeviceTemplate t;
+  db::ColumnReader read(statement);
+  std::string registers;
+  std::string tags;
+  read.text(9, registers);
+  read.text(10, tags);
+  t.registers = registers_from_text(registers);
+  t.tags = tags_from_text(tags);
+  read.text(0, t.id);
+  read.text(1, t.manufacturer);
+  read.text(2, t.model);
+  read.text(3, t.description);
+  read.text(4, t.category);
+  read.text(5, t.protocol);
+  read.integer(6, t.default_baud);
+  read.text(7, t.default_parity);
+  read.integer(8, t.default_slave_id);
+  read.text(11, t.source);
+  read.text(12, t.version);
+  auto outcome = read.outcome();
+  if (!outcome) return Err(outcome.take_error());
+  return t;
+}
+
+Result<std::string> fetch_template_source(db::Statement& statement, std::string_view id) {
+  auto first = db::step_to_first_row(statement, id);
+  if (!first) return Err(first.take_error());
+  return statement.text(0);
+}
+
+}  // namespace korvane::device_templates
