@@ -29,13 +29,13 @@ sockaddr_in socket_address(const std::string& address, std::uint16_t port) {
 
 Result<int> listen_on(const std::string& address, std::uint16_t port, int backlog) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Err(system_error("socket"));
+  if (fd < 0) return Err{system_error("socket")};
   const auto target = socket_address(address, port);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0 ||
       ::listen(fd, backlog) != 0) {
     auto failure = system_error("listen on " + address + ":" + std::to_string(port));
     ::close(fd);
-    return Err(std::move(failure));
+    return Err{std::move(failure)};
   }
   return fd;
 }
@@ -51,15 +51,15 @@ std::uint16_t bound_port(int fd) {
 
 Result<LoopbackListener> LoopbackListener::never_answering(const std::string& address, std::uint16_t port) {
   auto fd = listen_on(address, port, SOMAXCONN);
-  if (!fd) return Err(fd.error());
+  if (!fd) return Err{fd.error()};
   return LoopbackListener(*fd, bound_port(*fd));
 }
 
 Result<LoopbackListener> LoopbackListener::full_backlog(const std::string& address, std::uint16_t port) {
   auto fd = listen_on(address, port, 0);
-  if (!fd) return Err(fd.error());
+  if (!fd) return Err{fd.error()};
   LoopbackListener listener(*fd, bound_port(*fd));
-  if (auto filled = listener.fill_backlog(address); !filled) return Err(filled.error());
+  if (auto filled = listener.fill_backlog(address); !filled) return Err{filled.error()};
   return listener;
 }
 
@@ -68,14 +68,14 @@ Status<> LoopbackListener::fill_backlog(const std::string& address) {
   const auto target = socket_address(address, port_);
   while (fillers_.size() < kMostFillers) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Err(system_error("socket"));
+    if (fd < 0) return Err{system_error("socket")};
     fillers_.push_back(fd);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) continue;
-    if (errno != EINPROGRESS) return Err(system_error("connect"));
+    if (errno != EINPROGRESS) return Err{system_error("connect")};
     pollfd entry{fd, POLLOUT, 0};
     if (::poll(&entry, 1, 200) == 0) return ok();
   }
-  return Err(std::string("the backlog did not fill up"));
+  return Err{std::string("the backlog did not fill up")};
 }
 
 LoopbackListener::LoopbackListener(LoopbackListener&& other) noexcept

@@ -222,14 +222,14 @@ class HoldingHosts : public ::testing::Test {
  protected:
   static constexpr int kHosts = 25;
   static std::uint16_t port() {
+    static std::vector<LoopbackListener> listeners;
     static const std::uint16_t shared = [] {
-      auto* listeners = new std::vector<LoopbackListener>();
       std::uint16_t port = 0;
       for (int n = 1; n <= kHosts; ++n) {
         auto listener = LoopbackListener::never_answering("127.42.0." + std::to_string(n), port);
         if (!listener) throw std::runtime_error(listener.error());
         port = listener->port();
-        listeners->push_back(std::move(*listener));
+        listeners.push_back(std::move(*listener));
       }
       return port;
     }();

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "commands/connection/connect_tcp.hpp"
+#include "commands/connection/registry_commands.hpp"
+#include "commands/modbus/register_scan.hpp"
 #include "events.hpp"
 #include "scan_fixture.hpp"
 
@@ -103,51 +107,79 @@ TEST_P(StopDuringReReads, SkipsTheRestAndCountsTheBatchInFull) {
 INSTANTIATE_TEST_SUITE_P(EitherStopCommand, StopDuringReReads,
                          ::testing::Values("stop_register_scan", "stop_scan"));
 
-// Each request answered after a pause, so that a test can act while the scan is under way.
-void slow_down(LibmodbusPeer& peer) {
-  peer.set_behaviour([](const PeerRequest&) { return PeerReply::normal().after(milliseconds(30)); });
+// A scan run on the test's thread whose event sink changes the registry at the third scan_progress: the
+// scan holds no lock while it emits, so the change is complete before the next request looks the link up.
+struct ScanWithChange {
+  explicit ScanWithChange(std::function<void(const std::shared_ptr<connection::AppState>&)> change)
+      : change(std::move(change)) {
+    app.set_event_sink([this](std::string_view name, const Json& payload) {
+      events.push_back({std::string(name), payload});
+      if (name == "scan_progress" && ++progress_seen == 3) this->change(state);
+    });
+  }
+
+  Status<> run(const Json& args) {
+    return scanner::scan_registers(args["functionCodes"].get<std::vector<std::uint8_t>>(),
+                                   args["startAddress"].get<std::uint16_t>(),
+                                   args["endAddress"].get<std::uint16_t>(),
+                                   args["batchSize"].get<std::uint16_t>(), app, state, scan_state);
+  }
+
+  std::function<void(const std::shared_ptr<connection::AppState>&)> change;
+  platform::App app;
+  std::shared_ptr<connection::AppState> state = connection::create_app_state();
+  std::shared_ptr<discovery::ScanStateLock> scan_state = std::make_shared<discovery::ScanStateLock>();
+  std::vector<Event> events;
+  int progress_seen = 0;
+};
+
+Result<std::string> link_to(const LibmodbusPeer& peer, const std::shared_ptr<connection::AppState>& state) {
+  return connection::connect_tcp("127.0.0.1", peer.port(), 1, state);
 }
 
-TEST_F(ScanFixture, DisconnectingTheCurrentLinkEndsTheScan) {
-  slow_down(*peer_);
-  auto pending = backend_.send("scan_registers", scan_args({3}, 0, 999, 10));
-  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 3));
-  ASSERT_TRUE(backend_.call("disconnect").ok());
-  const auto answer = pending->wait();
+TEST(RegisterScanMidway, DisconnectingTheCurrentLinkEndsTheScan) {
+  auto peer = start_tcp_peer();
+  ScanWithChange scan(
+      [](const auto& state) { ASSERT_TRUE(connection::disconnect(std::nullopt, state).ok()); });
+  ASSERT_TRUE(link_to(*peer, scan.state).ok());
+  const auto answer = scan.run(scan_args({3, 4}, 0, 99, 10));
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error(), "No active connection");
 
-  const auto events = backend_.events();
-  EXPECT_TRUE(payloads_of(events, "scan_complete").empty());
-  const auto progress = payloads_of(events, "scan_progress");
-  EXPECT_LT(progress.size(), 100U);
-  // The events already emitted stand: the last is the progress of the last batch that was read.
-  EXPECT_EQ(events.back().name, "scan_progress");
+  // The events already emitted stand; nothing follows for the code in progress or the next one.
+  std::vector<Event> expected;
+  for (std::uint32_t batch = 0; batch < 3; ++batch) {
+    for (std::uint32_t n = 0; n < 10; ++n)
+      expected.push_back(result(3, static_cast<int>(10 * batch + n), 0, "Zero"));
+    expected.push_back(progress(3, 10 * (batch + 1), 100, 10 * (batch + 1)));
+  }
+  expect_events(scan.events, expected);
+  EXPECT_EQ(peer->requests_received(), 3U);
 }
 
-TEST_F(ScanFixture, AScanFollowsANewlyCurrentLink) {
-  peer_->set_holding_registers(0, std::vector<std::uint16_t>(1000, 1));
-  slow_down(*peer_);
-  auto other = start_tcp_peer();
-  other->set_holding_registers(0, std::vector<std::uint16_t>(1000, 2));
-
-  auto pending = backend_.send("scan_registers", scan_args({3}, 0, 999, 10));
-  ASSERT_TRUE(backend_.wait_for_events("scan_progress", 3));
-  connect(*other);
-  const auto answer = pending->wait();
+TEST(RegisterScanMidway, AScanFollowsANewlyCurrentLink) {
+  auto first = start_tcp_peer();
+  first->set_holding_registers(0, std::vector<std::uint16_t>(100, 1));
+  auto second = start_tcp_peer();
+  second->set_holding_registers(0, std::vector<std::uint16_t>(100, 2));
+  ScanWithChange scan([&](const auto& state) { ASSERT_TRUE(link_to(*second, state).ok()); });
+  ASSERT_TRUE(link_to(*first, scan.state).ok());
+  const auto answer = scan.run(scan_args({3}, 0, 99, 10));
   ASSERT_TRUE(answer.ok()) << answer.error();
 
   std::vector<int> values;
-  for (const auto& payload : payloads_of(backend_.events(), "scan_result"))
+  for (const auto& payload : payloads_of(scan.events, "scan_result"))
     values.push_back(payload["value"]);
-  ASSERT_EQ(values.size(), 1000U);
-  // Values of the first link up to the switch, of the second after it, never mixed.
-  const auto switched = std::find(values.begin(), values.end(), 2);
-  ASSERT_NE(switched, values.end());
-  EXPECT_GE(switched - values.begin(), 30);
-  EXPECT_EQ(std::count(values.begin(), switched, 1), switched - values.begin());
-  EXPECT_EQ(std::count(switched, values.end(), 2), values.end() - switched);
-  EXPECT_GT(other->requests_received(), 0U);
+  std::vector<int> expected(30, 1);
+  expected.resize(100, 2);
+  EXPECT_EQ(values, expected);
+  EXPECT_EQ(first->requests_received(), 3U);
+  EXPECT_EQ(second->requests_received(), 7U);
+}
+
+// Each request answered after a pause, so that a test can act while the scan is under way.
+void slow_down(LibmodbusPeer& peer) {
+  peer.set_behaviour([](const PeerRequest&) { return PeerReply::normal().after(milliseconds(30)); });
 }
 
 TEST(RegisterScanWithoutALink, FailsAtTheFirstRequestOnly) {
