@@ -44,10 +44,12 @@ std::shared_ptr<PageBridge>& bridge_of(WebKitWebView* view) {
   return *static_cast<std::shared_ptr<PageBridge>*>(g_object_get_data(G_OBJECT(view), kBridgeKey));
 }
 
-// Called from any thread when the outbox has something for the page.
+// Called from any thread when the outbox has something for the page. Always through an idle source, which
+// only the main thread dispatches: g_main_context_invoke would run the flush on a worker that finds the
+// context free.
 void schedule_flush(const std::weak_ptr<PageBridge>& bridge) {
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         if (auto alive = static_cast<std::weak_ptr<PageBridge>*>(data)->lock()) alive->flush();
         return G_SOURCE_REMOVE;
