@@ -1,5 +1,6 @@
 #include "app-config/app_context.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace korvane::app_config {
@@ -10,7 +11,7 @@ constexpr int kIconSize = 32;
 // The accent blue #3B82F6 as one solid, fully opaque square.
 platform::WindowIcon solid_icon() {
   platform::WindowIcon icon{kIconSize, kIconSize, {}};
-  icon.rgba.reserve(kIconSize * kIconSize * 4);
+  icon.rgba.reserve(static_cast<std::size_t>(kIconSize) * kIconSize * 4);
   for (int pixel = 0; pixel < kIconSize * kIconSize; ++pixel) {
     icon.rgba.insert(icon.rgba.end(),
                      {std::uint8_t{59}, std::uint8_t{130}, std::uint8_t{246}, std::uint8_t{255}});

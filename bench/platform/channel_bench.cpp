@@ -2,6 +2,7 @@
 // trips through the program's own dispatcher.
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,12 @@ double median(std::vector<double> values) {
 
 int main() {
   if (!korvane::testing::have_display()) {
-    std::fputs("channel_bench: no display\n", stderr);
+    std::cerr << "channel_bench: no display\n";
     return 1;
   }
   PageHarness page(bench_commands);
   if (!page.load(korvane::platform::app_url("index.html"))) {
-    std::fputs("channel_bench: the page did not load\n", stderr);
+    std::cerr << "channel_bench: the page did not load\n";
     return 1;
   }
 
@@ -73,9 +74,9 @@ int main() {
       return { ms: performance.now() - start };
     )js");
     if (!events || !greets || !(*events)["inOrder"].get<bool>() || (*events)["received"] != kEvents) {
-      std::fprintf(stderr, "channel_bench: round %d failed: %s %s\n", round,
-                   events ? events->dump().c_str() : events.error().c_str(),
-                   greets ? greets->dump().c_str() : greets.error().c_str());
+      std::cerr << "channel_bench: round " << round + 1
+                << " failed: " << (events ? events->dump() : events.error()) << ' '
+                << (greets ? greets->dump() : greets.error()) << '\n';
       return 1;
     }
     event_ms.push_back((*events)["ms"].get<double>());

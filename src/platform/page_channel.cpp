@@ -81,7 +81,7 @@ Result<Delivery> PageChannel::receive(std::string_view text, std::string_view pa
     return Delivery::call;
   }
   std::weak_ptr<PageChannel> channel = weak_from_this();
-  Request request{read->name, std::move(read->args), [channel, document, call](CommandResult result) {
+  Request request{read->name, std::move(read->args), [channel, document, call](const CommandResult& result) {
                     if (auto alive = channel.lock()) alive->outbox_.push_answer(document, call, result);
                   }};
   invoke_command(app_, dispatcher_, std::move(request));

@@ -121,7 +121,7 @@ TEST(AppOrigin, OnlyTheAppsSchemeAndHostWithoutPortOrUserAreTheAppsOrigin) {
 
 TEST_F(PageChannelTest, MessagesWithoutTheKeyFromOtherOriginsOrMalformedAreRefusedUntouched) {
   const Json echo = {{"kind", "command"}, {"call", 1}, {"name", "echo"}, {"args", Json::object()}};
-  auto with = [&](Json patch) {
+  auto with = [&](const Json& patch) {
     Json message = echo;
     message["key"] = kKey;
     message["document"] = kDocument;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app-config/app_context.hpp"
 #include "page_harness.hpp"
 
@@ -36,9 +38,8 @@ TEST(MainWindow, OpensWithTheDefinitionsTitleIconAndInnerSizeAndKeepsItsMinimum)
   EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
   EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
-  gsize length = 0;
   const guint8* pixels = gdk_pixbuf_read_pixels(icon);
-  length = static_cast<gsize>(gdk_pixbuf_get_rowstride(icon)) * 32;
+  const auto length = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(icon)) * 32;
   ASSERT_EQ(length, 4096u);
   EXPECT_EQ(std::vector<guint8>(pixels, pixels + length), context.window_icon.rgba);
 
