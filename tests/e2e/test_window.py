@@ -76,11 +76,17 @@ class ProgramWindowTest(unittest.TestCase):
         self.assertTrue(PROGRAM, "KORVANE_PROGRAM is not set")
         home = tempfile.TemporaryDirectory()
         self.addCleanup(home.cleanup)
-        env = dict(os.environ)
+        self.env = dict(os.environ)
         for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
-            env[folder] = os.path.join(home.name, folder.lower())
-        self.driver = Driver(env)
-        self.addCleanup(self.driver.stop)
+            self.env[folder] = os.path.join(home.name, folder.lower())
+        self._driver = None
+
+    @property
+    def driver(self):
+        if self._driver is None:
+            self._driver = Driver(self.env)
+            self.addCleanup(self._driver.stop)
+        return self._driver
 
     def start(self, capabilities=None):
         session = self.driver.session(PROGRAM, ["--automation"], capabilities)
@@ -196,6 +202,12 @@ class ProgramWindowTest(unittest.TestCase):
         with self.assertRaises((WebDriverError, OSError)):
             self.driver.session(PROGRAM, [], timeout=15)
         self.assertEqual(len(x_windows(TITLE)), 1)
+
+    def test_without_a_display_the_program_stops_with_status_101(self):
+        env = {name: value for name, value in self.env.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 101, run.stderr)
+        self.assertIn("Failed to run the event loop: cannot open the display", run.stderr)
 
 
 if __name__ == "__main__":
