@@ -26,9 +26,12 @@ def started_at(pid):
     return time.time() - age
 
 
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+def memory_kib(pid):
+    """Resident and proportional set size; shared library pages count in full in the first, shared out in the
+    second."""
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        fields = {line.split(":")[0]: int(line.split()[1]) for line in rollup if line.endswith("kB\n")}
+    return fields["Rss"], fields["Pss"]
 
 
 def process_name(pid):
@@ -56,9 +59,7 @@ def one_run(program):
             f"return performance.now() - start;"
         )
         time.sleep(2)
-        memory = {pid: resident_kib(pid)}
-        for child in descendants(pid):
-            memory[child] = resident_kib(child)
+        memory = {process: memory_kib(process) for process in [pid] + descendants(pid)}
         names = {child: process_name(child) for child in memory}
         return (painted - started_at(pid)) * 1000, greet_ms, memory, names
     finally:
@@ -69,17 +70,22 @@ def one_run(program):
 def main():
     program = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    paints, greets, totals = [], [], []
+    paints, greets, resident, proportional = [], [], [], []
     for run in range(runs):
         paint_ms, greet_ms, memory, names = one_run(program)
         paints.append(paint_ms)
         greets.append(greet_ms)
-        totals.append(sum(memory.values()))
-        parts = ", ".join(f"{names[pid]} {kib / 1024:.1f} MiB" for pid, kib in memory.items())
+        resident.append(sum(rss for rss, _ in memory.values()))
+        proportional.append(sum(pss for _, pss in memory.values()))
+        parts = ", ".join(
+            f"{names[pid]} {rss / 1024:.0f} MiB resident ({pss / 1024:.0f} MiB proportional)"
+            for pid, (rss, pss) in memory.items()
+        )
         print(f"run {run + 1}: first paint {paint_ms:.0f} ms after start; {GREETS} greets {greet_ms:.0f} ms; {parts}")
     print(
         f"median: first paint {statistics.median(paints):.0f} ms; greet round trip "
-        f"{statistics.median(greets) / GREETS:.3f} ms; resident {statistics.median(totals) / 1024:.1f} MiB in all"
+        f"{statistics.median(greets) / GREETS:.3f} ms; in all {statistics.median(resident) / 1024:.0f} MiB resident, "
+        f"{statistics.median(proportional) / 1024:.0f} MiB proportional"
     )
 
 
