@@ -1,0 +1,161 @@
+// Devices that fail: silent, late, or closing the socket. A request never holds the registry longer than its
+// time limit, a late answer is never taken for a later request, and a failed link stays registered.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "command_peers.hpp"
+#include "modbus/rtu.hpp"
+#include "modbus/tcp.hpp"
+
+namespace korvane::connection_tests {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using test_peers::PeerReply;
+using test_peers::PeerRequest;
+
+// Slack for scheduling on a busy machine (sanitizers, parallel tests).
+constexpr milliseconds kSlack{400};
+
+milliseconds request_limit(const CommandPeer& peer) {
+  if (!peer.serial()) return modbus::tcp::kDefaultRequestTimeout;
+  modbus::SerialSettings settings;
+  settings.baud = peer.connect_args(1)["baudRate"].get<std::uint32_t>();
+  return modbus::rtu::default_timeout(settings);
+}
+
+class SilentDeviceTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SilentDeviceTest, ARequestEndsAtItsLimitAndHoldsOtherLinksBackNoLonger) {
+  Backend backend;
+  const auto peer = CommandPeer::make(GetParam());
+  const auto other = filled_libmodbus_tcp();
+  const auto silent = peer->silent();
+  const auto stuck_id = open_link(backend, *peer, silent.unit);
+  const auto other_id = open_link(backend, "connect_tcp", tcp_args(other->port()));
+  const auto limit = request_limit(*peer);
+
+  const auto start = Clock::now();
+  auto stuck = backend.send("read_registers", read_args(3, silent.address, 2, stuck_id));
+  std::this_thread::sleep_for(milliseconds(100));
+  const auto other_sent = Clock::now();
+  auto waiting = backend.send("read_registers", read_args(3, 5, 1, other_id));
+
+  const auto stuck_result = stuck->wait();
+  const auto stuck_took = Clock::now() - start;
+  const auto waiting_result = waiting->wait();
+  const auto waiting_took = Clock::now() - other_sent;
+
+  EXPECT_TRUE(fails_with(stuck_result, "Read holding registers failed: no answer within " +
+                                           std::to_string(limit.count()) + " ms"));
+  EXPECT_GE(stuck_took, limit);
+  EXPECT_LT(stuck_took, limit + kSlack);
+  // The other link's read waited for the lock, and only until the silent request gave up.
+  EXPECT_TRUE(answers(waiting_result, {5}));
+  EXPECT_GE(waiting_took, limit - milliseconds(100) - kSlack);
+  EXPECT_LT(waiting_took, limit - milliseconds(100) + kSlack);
+
+  // The silent link stays registered and current links stay usable.
+  auto listed = backend.call("list_connections");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->size(), 2U);
+  EXPECT_TRUE(
+      fails_with(backend.call("write_single_register",
+                              {{"address", silent.address}, {"value", 1}, {"connectionId", stuck_id}}),
+                 "Write register failed: no answer within " + std::to_string(limit.count()) + " ms"));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 6, 1)), {6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, SilentDeviceTest,
+                         ::testing::Values("libmodbus_tcp", "libmodbus_rtu", "pymodbus_tcp", "pymodbus_rtu"),
+                         [](const auto& info) { return info.param; });
+
+// libmodbus's server lets each test choose, per request, how it is answered.
+class FaultyDeviceTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    peer_ = CommandPeer::make(GetParam());
+    id_ = open_link(backend_, *peer_);
+    limit_ = request_limit(*peer_);
+  }
+
+  void answer_late(std::uint16_t address, milliseconds delay) {
+    peer_->libmodbus()->set_behaviour([address, delay](const PeerRequest& request) {
+      return request.address == address ? PeerReply::normal().after(delay) : PeerReply::normal();
+    });
+  }
+
+  Backend backend_;
+  std::unique_ptr<CommandPeer> peer_;
+  std::string id_;
+  milliseconds limit_{};
+};
+
+TEST_P(FaultyDeviceTest, ALateAnswerIsNeverTakenForALaterRequest) {
+  const milliseconds delay = limit_ + milliseconds(500);
+  answer_late(300, delay);
+  const auto start = Clock::now();
+  EXPECT_TRUE(fails_with(
+      backend_.call("read_registers", read_args(3, 300, 4)),
+      "Read holding registers failed: no answer within " + std::to_string(limit_.count()) + " ms"));
+  // Sent while the late answer is still on its way, and after it has come.
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(4, 20, 4)), {65515, 65514, 65513, 65512}));
+  std::this_thread::sleep_until(start + delay + milliseconds(200));
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 40, 4)), {40, 41, 42, 43}));
+  EXPECT_TRUE(answers(backend_.call("write_single_register", {{"address", 60}, {"value", 6}}), nullptr));
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 60, 1)), {6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, FaultyDeviceTest, ::testing::Values("libmodbus_tcp", "libmodbus_rtu"),
+                         [](const auto& info) { return info.param; });
+
+// Over TCP the transaction id ties each answer to its request, so not even a late answer to the same kind of
+// read is taken. (An RTU frame carries nothing of the kind: there only another function code tells them
+// apart.)
+class LateTcpAnswerTest : public FaultyDeviceTest {};
+
+TEST_P(LateTcpAnswerTest, ALateAnswerToTheSameKindOfReadIsNotTakenEither) {
+  const milliseconds delay = limit_ + milliseconds(300);
+  answer_late(300, delay);
+  EXPECT_FALSE(backend_.call("read_registers", read_args(3, 300, 4)));
+  auto next = backend_.call("read_registers", read_args(3, 40, 4));
+  EXPECT_FALSE(next && *next == Json(counting(300, 4))) << "took the late answer";
+  std::this_thread::sleep_for(delay);
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 44, 4)), {44, 45, 46, 47}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, LateTcpAnswerTest, ::testing::Values("libmodbus_tcp"),
+                         [](const auto& info) { return info.param; });
+
+TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheLinkStaysListed) {
+  Backend backend;
+  const auto peer = filled_libmodbus_tcp();
+  peer->set_behaviour([](const PeerRequest& request) {
+    return request.address == 3200 ? PeerReply::close() : PeerReply::normal();
+  });
+  const auto id = open_link(backend, "connect_tcp", tcp_args(peer->port()));
+  EXPECT_TRUE(fails_with(backend.call("read_registers", read_args(3, 3200, 1)),
+                         "Read holding registers failed: connection closed by peer"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto read = backend.call("read_registers", read_args(3, 0, 1));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().rfind("Read holding registers failed: ", 0), 0U) << read.error();
+    auto write = backend.call("write_single_coil", {{"address", 0}, {"value", true}});
+    ASSERT_FALSE(write);
+    EXPECT_EQ(write.error().rfind("Write coil failed: ", 0), 0U) << write.error();
+  }
+  auto listed = backend.call("list_connections");
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1U);
+  EXPECT_EQ((*listed)[0]["id"], id);
+  EXPECT_EQ((*listed)[0]["status"], "connected");
+  EXPECT_TRUE(answers(backend.call("get_connection_status"), "connected"));
+  EXPECT_TRUE(answers(backend.call("disconnect"), nullptr));
+  EXPECT_TRUE(answers(backend.call("list_connections"), Json::array()));
+}
+
+}  // namespace
+}  // namespace korvane::connection_tests
