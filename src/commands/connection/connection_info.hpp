@@ -16,8 +16,6 @@ struct ConnectionInfo {
   std::string details;
   std::uint8_t slave_id = 0;
   std::string status;
-
-  friend bool operator==(const ConnectionInfo&, const ConnectionInfo&) = default;
 };
 
 // details: "{ip}:{port}" for tcp, "{port} @ {baud}-8{O|E|N}{stop bits}" for rtu (the data bits always print
