@@ -5,6 +5,7 @@
 // Usage: discovery_bench [timeoutMs]   (default 200)
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,8 +25,8 @@ using testing::LoopbackListener;
 constexpr int kHosts = 254;
 
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
+  (void)std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
 }
 
 template <typename Make>
@@ -53,7 +54,7 @@ bool discover(const char* what, const std::string& subnet, std::uint16_t port, s
   auto done = discovery::scan_tcp_network(subnet + "1", subnet + "254", port, timeout_ms, app, scan_state);
   const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   if (!done) fail(done.error());
-  const double bound = 1.1 * ((kHosts + 9) / 10) * timeout_ms;
+  const double bound = 1.1 * std::ceil(kHosts / 10.0) * timeout_ms;
   std::printf("%-34s %7.0f ms for %zu progress and %zu result events (bound %.0f ms)\n", what, elapsed,
               progress, results, bound);
   return elapsed <= bound;

@@ -33,8 +33,8 @@ constexpr std::uint32_t kBatch = 125;
 constexpr std::uint32_t kAddresses = 65536;
 
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
+  (void)std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
 }
 
 modbus::Client connect_to(std::uint16_t port) {
@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
   written.reserve(kAddresses + 1000);
   std::size_t counted = 0;
   platform::App counting_app;
-  counting_app.set_event_sink(
-      [&](std::string_view name, const platform::Json&) { counted += name.size() > 0; });
+  counting_app.set_event_sink([&](std::string_view, const platform::Json&) { ++counted; });
   platform::App writing_app;
   writing_app.set_event_sink([&](std::string_view name, const platform::Json& payload) {
     json::Writer writer(json::Layout::compact);

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace korvane::testing {
@@ -16,7 +16,7 @@ namespace {
 constexpr int kMostFillers = 16;
 
 std::string system_error(const std::string& what) {
-  return what + ": " + std::strerror(errno);
+  return what + ": " + std::system_category().message(errno);
 }
 
 sockaddr_in socket_address(const std::string& address, std::uint16_t port) {

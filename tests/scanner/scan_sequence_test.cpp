@@ -28,7 +28,7 @@ void no_preparation(LibmodbusPeer&) {}
 
 // Batches of two or more addresses fail with `code`; single addresses answer unless listed in `failing`.
 std::function<void(LibmodbusPeer&)> batches_rejected(std::uint8_t code,
-                                                     std::vector<std::uint16_t> failing = {}) {
+                                                     const std::vector<std::uint16_t>& failing = {}) {
   return [code, failing](LibmodbusPeer& peer) {
     peer.set_behaviour([code, failing](const PeerRequest& request) {
       if (request_count(request) >= 2) return PeerReply::exception(code);
@@ -63,6 +63,8 @@ TEST_P(ScanSequence, EmitsExactlyTheseEvents) {
   }
 }
 
+// The analyzer loses track of the std::function copies that the parameter generator keeps.
+// NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanSequence,
     ::testing::Values(SequenceCase{"BatchSizeZeroReadsOneAddressPerRequest",
