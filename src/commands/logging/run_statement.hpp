@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -14,9 +16,14 @@ Status<> run_statement(db::Database& db, std::string_view sql, const Params&... 
   auto statement = db.prepare(sql);
   if (!statement) return Err(statement.take_error());
   int index = 0;
-  Status<> bound = ok();
-  ((bound = bound ? statement->bind(++index, params) : std::move(bound)), ...);
-  if (!bound) return bound;
+  std::optional<std::string> failure;
+  [[maybe_unused]] auto bind_next = [&](const auto& param) {
+    if (failure) return;
+    auto bound = statement->bind(++index, param);
+    if (!bound) failure = bound.take_error();
+  };
+  (bind_next(params), ...);
+  if (failure) return Err(std::move(*failure));
   return statement->run();
 }
 

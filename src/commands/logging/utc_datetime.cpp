@@ -10,6 +10,12 @@ constexpr std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
   return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
+// The remainder that goes with floor_div: from 0 to divisor - 1.
+constexpr std::int64_t floor_mod(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t remainder = value % divisor;
+  return remainder < 0 ? remainder + divisor : remainder;
+}
+
 struct CivilDate {
   std::int64_t year;
   unsigned month;
@@ -38,9 +44,9 @@ constexpr std::int64_t kMaxYear = 262142;
 
 std::string utc_datetime_text(std::int64_t millis) {
   const std::int64_t seconds = floor_div(millis, 1000);
-  const std::int64_t milli_of_second = millis - seconds * 1000;
+  const std::int64_t milli_of_second = floor_mod(millis, 1000);
   const std::int64_t days = floor_div(seconds, 86400);
-  const std::int64_t second_of_day = seconds - days * 86400;
+  const std::int64_t second_of_day = floor_mod(seconds, 86400);
   const CivilDate date = civil_from_days(days);
   if (date.year < kMinYear || date.year > kMaxYear) return {};
 
