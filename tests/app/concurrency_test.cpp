@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backend.hpp"
@@ -44,20 +45,27 @@ TEST(Concurrency, TenTasksBlockedAtOnceAllRun) {
     });
   }
   gate->set_value();
-  for (auto& f : finished) EXPECT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  for (auto& f : finished)
+    EXPECT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 TEST(Concurrency, TenCommandsInFlightAllAnswerWithTheirOwnResult) {
   Backend backend;
+  const std::vector<std::string> ids = {"eastron-sdm630", "missing-1", "eastron-sdm120", "missing-3",
+                                        "eastron-sdm630", "missing-5", "eastron-sdm120", "missing-7",
+                                        "eastron-sdm630", "missing-9"};
   std::vector<std::shared_ptr<Backend::Pending>> pending;
-  for (int i = 0; i < 10; ++i) {
-    pending.push_back(backend.send("get_log_data", {{"sessionId", "s"}, {"limit", i == 5 ? Json(-1) : Json(i)}}));
-  }
-  for (int i = 0; i < 10; ++i) {
+  for (const auto& id : ids)
+    pending.push_back(backend.send("load_template", {{"id", id}}));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
     auto result = pending[i]->wait();
-    ASSERT_FALSE(result.ok());
-    bool argument_error = result.error().find("invalid args `limit`") == 0;
-    EXPECT_EQ(argument_error, i == 5) << i << ": " << result.error();
+    if (ids[i].rfind("missing", 0) == 0) {
+      ASSERT_FALSE(result.ok()) << ids[i];
+      EXPECT_EQ(result.error(), "Template not found: Query returned no rows");
+    } else {
+      ASSERT_TRUE(result.ok()) << ids[i] << ": " << result.error();
+      EXPECT_EQ(result.value().at("id"), ids[i]);
+    }
   }
 }
 
