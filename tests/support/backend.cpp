@@ -13,12 +13,10 @@ namespace {
 // GLib reads XDG_DATA_HOME once per process, so every backend of a process shares one root; each one gets its
 // own identifier below it.
 const std::filesystem::path& process_data_root() {
-  static TempDir* root = [] {
-    auto* dir = new TempDir();
-    g_setenv("XDG_DATA_HOME", dir->path().c_str(), TRUE);
-    return dir;
-  }();
-  return root->path();
+  static TempDir root;
+  static const bool pointed = g_setenv("XDG_DATA_HOME", root.path().c_str(), TRUE);
+  (void)pointed;
+  return root.path();
 }
 
 }  // namespace
