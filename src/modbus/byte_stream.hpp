@@ -12,6 +12,10 @@ namespace korvane::modbus {
 using Clock = std::chrono::steady_clock;
 using Deadline = Clock::time_point;
 
+// The milliseconds left until the deadline as poll() takes them: rounded up, so that a wait never ends
+// just before the deadline, 0 once it has passed, and capped so that a far deadline never reads as "forever".
+int poll_timeout_ms(Deadline deadline);
+
 // The byte transport under a framing: a socket, a serial line, or bytes in memory.
 class ByteStream {
  public:

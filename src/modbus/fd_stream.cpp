@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <string>
 
 namespace korvane::modbus {
@@ -17,14 +19,14 @@ Error os_error(int error) {
   return Error::transport(system_text(error));
 }
 
-int remaining_ms(Deadline deadline) {
+}  // namespace
+
+int poll_timeout_ms(Deadline deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
-  // Round up so that a wait never ends just before the deadline.
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<decltype(ms)>(ms, std::numeric_limits<int>::max()));
 }
-
-}  // namespace
 
 FdStream::FdStream(UniqueFd fd, Kind kind) : fd_(std::move(fd)), kind_(kind) {
   const int flags = ::fcntl(fd_.get(), F_GETFL);
@@ -38,7 +40,7 @@ FdStream::~FdStream() {
 Result<bool> FdStream::wait_for(short events, Deadline deadline) const {
   while (true) {
     pollfd entry{fd_.get(), events, 0};
-    const int ready = ::poll(&entry, 1, remaining_ms(deadline));
+    const int ready = ::poll(&entry, 1, poll_timeout_ms(deadline));
     if (ready > 0) return true;
     if (ready == 0) {
       if (Clock::now() >= deadline) return false;

@@ -21,12 +21,12 @@ Error os_error(int error) {
 Status finish_connect(int fd, std::chrono::milliseconds timeout) {
   const Deadline deadline = Clock::now() + timeout;
   while (true) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
+    const int left = poll_timeout_ms(deadline);
+    if (left <= 0) {
       return Err{Error::timeout("no connection within " + std::to_string(timeout.count()) + " ms")};
     }
     pollfd entry{fd, POLLOUT, 0};
-    const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+    const int ready = ::poll(&entry, 1, left);
     if (ready < 0 && errno != EINTR) return Err{os_error(errno)};
     if (ready > 0) break;
   }
