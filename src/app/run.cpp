@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
+#include <system_error>
 
 #include "app-config/app_context.hpp"
 #include "app/fatal_stop.hpp"
@@ -17,7 +17,7 @@
 namespace korvane::app {
 namespace {
 
-constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+constexpr std::size_t kContextStackSize = std::size_t{8} * 1024 * 1024;
 
 struct ContextBuild {
   platform::EmbeddedFiles embedded_files;
@@ -43,11 +43,12 @@ platform::AppContext build_context_on_large_stack(platform::EmbeddedFiles embedd
   pthread_t thread;
   int error = pthread_create(&thread, &attributes, build_context_thread, &build);
   pthread_attr_destroy(&attributes);
-  if (error != 0) fatal_stop("unable to create thread with 8MiB stack", std::strerror(error));
+  if (error != 0)
+    fatal_stop("unable to create thread with 8MiB stack", std::system_category().message(error));
   pthread_join(thread, nullptr);
   if (!build.context) {
-    std::fputs("building the application context failed\n", stderr);
-    std::fflush(stderr);
+    (void)std::fputs("building the application context failed\n", stderr);
+    (void)std::fflush(stderr);
     std::_Exit(101);
   }
   return std::move(*build.context);

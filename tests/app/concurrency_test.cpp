@@ -36,6 +36,7 @@ TEST(Concurrency, TenTasksBlockedAtOnceAllRun) {
   auto gate = std::make_shared<std::promise<void>>();
   auto opened = gate->get_future().share();
   std::vector<std::future<void>> finished;
+  finished.reserve(kTasks);
   for (int i = 0; i < kTasks; ++i) {
     auto done = std::make_shared<std::promise<void>>();
     finished.push_back(done->get_future());
@@ -55,6 +56,7 @@ TEST(Concurrency, TenCommandsInFlightAllAnswerWithTheirOwnResult) {
                                         "eastron-sdm630", "missing-5", "eastron-sdm120", "missing-7",
                                         "eastron-sdm630", "missing-9"};
   std::vector<std::shared_ptr<Backend::Pending>> pending;
+  pending.reserve(ids.size());
   for (const auto& id : ids)
     pending.push_back(backend.send("load_template", {{"id", id}}));
   for (std::size_t i = 0; i < ids.size(); ++i) {
