@@ -45,12 +45,4 @@ using ScanStateParam = State<discovery::ScanStateLock>;
 using LogStateParam = State<logging::LoggingStateLock>;
 using DbStateParam = State<logging::DbStateLock>;
 
-// Stands in for a command whose subsystem is not part of this build yet: it takes its arguments like the real
-// command and then says so.
-inline auto not_built(std::string_view subsystem) {
-  return [subsystem](auto&&...) -> CommandResult {
-    return Err("this command is not available yet: " + std::string(subsystem) + " is not built");
-  };
-}
-
 }  // namespace korvane::app
