@@ -18,17 +18,23 @@ constexpr auto kSpinTime = std::chrono::microseconds(50);
 class WorkerPool {
  public:
   void submit(std::function<void()> task) {
-    bool has_idle_worker = false;
+    enum class Needs { nothing, wake_up, new_worker } needs = Needs::nothing;
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));
       queued_.store(queue_.size(), std::memory_order_release);
-      // Every queued task needs a worker of its own: use an idle one while there are enough, else add one.
-      has_idle_worker = idle_ >= queue_.size();
+      // Every queued task needs a worker of its own. Spinning workers find theirs unasked: waking a sleeper
+      // that one of them then beats to the task costs a needless wake-up. Past them wake a sleeper, past
+      // those add a worker.
+      if (queue_.size() > spinning_ + sleeping_) {
+        needs = Needs::new_worker;
+      } else if (queue_.size() > spinning_) {
+        needs = Needs::wake_up;
+      }
     }
-    if (has_idle_worker) {
+    if (needs == Needs::wake_up) {
       wake_.notify_one();
-    } else {
+    } else if (needs == Needs::new_worker) {
       std::thread([this] { work(); }).detach();
     }
   }
@@ -37,17 +43,19 @@ class WorkerPool {
   void work() {
     std::unique_lock lock(mutex_);
     while (true) {
-      ++idle_;
       // A command often follows the last one closely: look for it briefly before going to sleep, which saves
       // the wake-up on the way in.
+      ++spinning_;
       lock.unlock();
       const auto spin_until = std::chrono::steady_clock::now() + kSpinTime;
       while (queued_.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < spin_until) {
         std::this_thread::yield();
       }
       lock.lock();
-      bool has_work = wake_.wait_for(lock, kIdleLifetime, [this] { return !queue_.empty(); });
-      --idle_;
+      --spinning_;
+      ++sleeping_;
+      const bool has_work = wake_.wait_for(lock, kIdleLifetime, [this] { return !queue_.empty(); });
+      --sleeping_;
       if (!has_work) return;
       auto task = std::move(queue_.front());
       queue_.pop_front();
@@ -62,7 +70,8 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   std::atomic<std::size_t> queued_{0};
-  std::size_t idle_ = 0;
+  std::size_t spinning_ = 0;  // looking for work before they sleep
+  std::size_t sleeping_ = 0;  // waiting on wake_
 };
 
 WorkerPool& pool() {
