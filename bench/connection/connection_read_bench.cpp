@@ -5,8 +5,9 @@
 //
 // Usage: connection_read_bench [reads]   (default 10000 per path and transport)
 
-#include <future>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/lib.hpp"
@@ -35,14 +36,22 @@ korvane::platform::App& backend() {
   return *app;
 }
 
-// Sends one command through the channel and waits for its answer.
+// Sends one command through the channel and waits for its answer, on an atomic: std::promise's extra futex
+// calls cost more than the dispatch itself on this kind of machine.
 CommandResult call(const std::string& command, Json args) {
-  auto answer = std::make_shared<std::promise<CommandResult>>();
-  auto answered = answer->get_future();
-  korvane::platform::invoke_command(
-      backend(), korvane::app::dispatch_command,
-      {command, std::move(args), [answer](CommandResult result) { answer->set_value(std::move(result)); }});
-  return answered.get();
+  struct Answer {
+    std::atomic<bool> ready{false};
+    std::optional<CommandResult> result;
+  };
+  auto answer = std::make_shared<Answer>();
+  korvane::platform::invoke_command(backend(), korvane::app::dispatch_command,
+                                    {command, std::move(args), [answer](CommandResult result) {
+                                       answer->result.emplace(std::move(result));
+                                       answer->ready.store(true, std::memory_order_release);
+                                       answer->ready.notify_one();
+                                     }});
+  answer->ready.wait(false, std::memory_order_acquire);
+  return std::move(*answer->result);
 }
 
 // A link opened with connect_tcp or connect_rtu through the channel; disconnected when dropped.
