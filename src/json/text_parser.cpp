@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -31,9 +32,6 @@ constexpr std::string_view kControlCharacter =
     "control character (\\u0000-\\u001F) found while parsing a string";
 constexpr std::string_view kInvalidUnicode = "invalid unicode code point";
 
-bool is_whitespace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -54,6 +52,26 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+}
+
+// The length of the leading run of bytes that stand for themselves in a string (no quote, backslash,
+// control character or non-ASCII byte), taken eight bytes at a time; the caller checks the bytes after it.
+std::size_t plain_prefix_length(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  // Non-zero when some byte of the word is below n (at most 0x80): a yes or no, not which byte.
+  const auto has_byte_below = [](std::uint64_t word, std::uint64_t n) {
+    return (word - kOnes * n) & ~word & kHighBits;
+  };
+  std::size_t length = 0;
+  for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    const std::uint64_t special = (word & kHighBits) | has_byte_below(word, 0x20) |
+                                  has_byte_below(word ^ (kOnes * '"'), 1) |
+                                  has_byte_below(word ^ (kOnes * '\\'), 1);
+    if (special != 0) break;
+  }
+  return length;
 }
 
 int hex_digit(char c) {
@@ -89,15 +107,6 @@ bool magnitude_too_large(std::string_view number) {
 }
 
 }  // namespace
-
-std::optional<char> TextParser::skip_whitespace() {
-  while (index_ < text_.size()) {
-    const char c = text_[index_];
-    if (!is_whitespace(c)) return c;
-    ++index_;
-  }
-  return std::nullopt;
-}
 
 Result<char> TextParser::value_start() {
   const auto next = skip_whitespace();
@@ -137,6 +146,7 @@ Result<std::string> TextParser::read_string() {
 Status<> TextParser::scan_string(std::string* out) {
   for (;;) {
     const std::size_t start = index_;
+    index_ += plain_prefix_length(text_.substr(index_));
     while (index_ < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[index_]);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
@@ -271,13 +281,16 @@ Status<> TextParser::scan_escape(std::string* out) {
 }
 
 Result<Number> TextParser::read_number() {
-  return scan_number(true);
+  return scan_number(NumberCheck::value);
 }
 
-Result<Number> TextParser::scan_number(bool convert) {
+Result<Number> TextParser::scan_number(NumberCheck check) {
+  // The most digits before the point that always fit a double (its largest value has 309).
+  constexpr std::size_t kDigitsThatFit = 308;
   const std::size_t start = index_;
   const bool negative = text_[index_] == '-';
   if (negative) ++index_;
+  const std::size_t integer_start = index_;
   if (index_ == text_.size()) return Err{error(kEofValue)};
   const char first = text_[index_++];
   if (first == '0') {
@@ -296,7 +309,8 @@ Result<Number> TextParser::scan_number(bool convert) {
       ++index_;
     if (index_ == fraction) return Err{peek_error(index_ < text_.size() ? kInvalidNumber : kEofValue)};
   }
-  if (index_ < text_.size() && (text_[index_] == 'e' || text_[index_] == 'E')) {
+  const bool has_exponent = index_ < text_.size() && (text_[index_] == 'e' || text_[index_] == 'E');
+  if (has_exponent) {
     ++index_;
     if (index_ < text_.size() && (text_[index_] == '+' || text_[index_] == '-')) ++index_;
     if (index_ == text_.size()) return Err{error(kEofValue)};
@@ -304,7 +318,10 @@ Result<Number> TextParser::scan_number(bool convert) {
     while (index_ < text_.size() && is_digit(text_[index_]))
       ++index_;
   }
-  if (!convert) return Number{};
+  if (check == NumberCheck::syntax) return Number{};
+  if (check == NumberCheck::range && !has_exponent && integer_end - integer_start <= kDigitsThatFit) {
+    return Number{};
+  }
 
   const char* begin = text_.data() + start;
   const char* end = text_.data() + index_;
@@ -376,51 +393,126 @@ std::string TextParser::invalid_type(std::string_view expected) {
 }
 
 Status<> TextParser::skip_value(bool check_range) {
-  // Open containers, innermost last, each with whether it has had an element yet; no recursion, so
-  // any depth is fine.
-  struct Open {
-    bool object;
-    bool first;
-  };
-  std::vector<Open> open;
+  const auto numbers = check_range ? NumberCheck::range : NumberCheck::syntax;
+  const std::size_t start = index_;
+  if (skip_well_formed(numbers)) return ok();
+  index_ = start;
+  return skip_placing_errors(numbers);
+}
+
+bool TextParser::skip_word(std::string_view word) {
+  if (text_.substr(index_, word.size()) != word) return false;
+  index_ += word.size();
+  return true;
+}
+
+// Blanks, a string and blanks again, then the colon.
+bool TextParser::skip_member_key() {
+  if (skip_whitespace() != '"') return false;
+  ++index_;
+  if (!scan_string(nullptr)) return false;
+  if (skip_whitespace() != ':') return false;
+  ++index_;
+  return true;
+}
+
+bool TextParser::skip_well_formed(NumberCheck numbers) {
+  // No recursion, so any depth is fine.
+  open_.clear();
+  bool key_first = false;
+  for (;;) {
+    if (key_first && !skip_member_key()) return false;
+    const auto next = skip_whitespace();
+    if (!next) return false;
+    switch (*next) {
+      case '[':
+      case '{': {
+        const bool object = *next == '{';
+        ++index_;
+        if (skip_whitespace() != (object ? '}' : ']')) {
+          open_.push_back({object, false});
+          key_first = object;
+          continue;
+        }
+        ++index_;
+        break;
+      }
+      case '"':
+        ++index_;
+        if (!scan_string(nullptr)) return false;
+        break;
+      case 'n':
+        if (!skip_word("null")) return false;
+        break;
+      case 't':
+        if (!skip_word("true")) return false;
+        break;
+      case 'f':
+        if (!skip_word("false")) return false;
+        break;
+      default:
+        if (*next != '-' && !is_digit(*next)) return false;
+        if (!scan_number(numbers)) return false;
+    }
+    // A value is complete: close whatever ends here, up to the place where the next value starts.
+    for (;;) {
+      if (open_.empty()) return true;
+      const auto after = skip_whitespace();
+      const bool object = open_.back().object;
+      if (after == ',') {
+        ++index_;
+        key_first = object;
+        break;
+      }
+      if (after != (object ? '}' : ']')) return false;
+      ++index_;
+      open_.pop_back();
+    }
+  }
+}
+
+Status<> TextParser::skip_placing_errors(NumberCheck numbers) {
+  // No recursion, so any depth is fine.
+  open_.clear();
   for (;;) {
     const auto next = value_start();
     if (!next) return Err{next.error()};
-    Status<> step = ok();
     switch (*next) {
       case 'n':
-        step = read_literal("null");
-        break;
       case 't':
-        step = read_literal("true");
+      case 'f': {
+        auto literal = read_literal(*next == 'n' ? "null" : *next == 't' ? "true" : "false");
+        if (!literal) return literal;
         break;
-      case 'f':
-        step = read_literal("false");
-        break;
-      case '"':
+      }
+      case '"': {
         ++index_;
-        step = scan_string(nullptr);
+        auto string = scan_string(nullptr);
+        if (!string) return string;
         break;
+      }
       case '[':
       case '{':
         ++index_;
-        open.push_back({*next == '{', true});
+        open_.push_back({*next == '{', true});
         break;
       default: {
         if (*next != '-' && !is_digit(*next)) return Err{peek_error(kExpectedValue)};
-        auto number = scan_number(check_range);
+        auto number = scan_number(numbers);
         if (!number) return Err{number.take_error()};
       }
     }
-    if (!step) return step;
     // Close whatever ends here, up to the place where the next value starts.
     for (;;) {
-      if (open.empty()) return ok();
-      auto& top = open.back();
+      if (open_.empty()) return ok();
+      auto& top = open_.back();
       if (top.object) {
-        auto key = next_key(top.first);
+        auto key = key_follows(top.first);
         if (!key) return Err{key.take_error()};
         if (*key) {
+          ++index_;
+          auto skipped = scan_string(nullptr);
+          if (!skipped) return skipped;
           auto separated = colon();
           if (!separated) return separated;
           break;
@@ -431,7 +523,7 @@ Status<> TextParser::skip_value(bool check_range) {
         if (*more) break;
       }
       ++index_;
-      open.pop_back();
+      open_.pop_back();
     }
   }
 }
@@ -452,11 +544,18 @@ Result<std::optional<char>> TextParser::next_in_container(bool& first, char clos
   return next;
 }
 
-Result<std::optional<std::string>> TextParser::next_key(bool& first) {
+Result<bool> TextParser::key_follows(bool& first) {
   auto next = next_in_container(first, '}', kEofObject, kExpectedObjectCommaOrEnd);
   if (!next) return Err{next.take_error()};
-  if (!*next) return std::optional<std::string>();
+  if (!*next) return false;
   if (**next != '"') return Err{peek_error(kKeyMustBeString)};
+  return true;
+}
+
+Result<std::optional<std::string>> TextParser::next_key(bool& first) {
+  auto follows = key_follows(first);
+  if (!follows) return Err{follows.take_error()};
+  if (!*follows) return std::optional<std::string>();
   auto key = read_string();
   if (!key) return Err{key.take_error()};
   return std::optional<std::string>(std::move(*key));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/number.hpp"
 #include "util/result.hpp"
@@ -17,8 +18,16 @@ class TextParser {
  public:
   explicit TextParser(std::string_view text) : text_(text) {}
 
-  // Skips blanks, tabs, line feeds and carriage returns; the byte that follows, if any.
-  std::optional<char> skip_whitespace();
+  // Skips blanks, tabs, line feeds and carriage returns; the byte that follows, if any. Inline: it runs
+  // before every token.
+  std::optional<char> skip_whitespace() {
+    while (index_ < text_.size()) {
+      const char c = text_[index_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c;
+      ++index_;
+    }
+    return std::nullopt;
+  }
   void eat() { ++index_; }
   // Skips white space before a value; the text may not end there.
   Result<char> value_start();
@@ -55,7 +64,25 @@ class TextParser {
   Status<> end();
 
  private:
+  // What scan_number checks beyond the syntax: nothing, only that the value fits a double, or everything
+  // needed for the value itself.
+  enum class NumberCheck { syntax, range, value };
+  // A container that skip_value has entered, with whether it has had an element yet.
+  struct OpenContainer {
+    bool object;
+    bool first;
+  };
+
   std::string placed(std::string_view message, std::size_t offset) const;
+  // skip_value in two passes: a quick one that only tells whether the value is well-formed, and for a
+  // value that is not, a careful one from the same place that finds and places the fault.
+  bool skip_well_formed(NumberCheck numbers);
+  Status<> skip_placing_errors(NumberCheck numbers);
+  bool skip_word(std::string_view word);
+  bool skip_member_key();
+  // Inside an object, after "{" or a member: whether a key follows, its opening quote being the next byte;
+  // the closing brace is left unread.
+  Result<bool> key_follows(bool& first);
   // Inside a container, after its opening bracket or an element: the byte that starts the next element,
   // or none at the closing bracket (left unread).
   Result<std::optional<char>> next_in_container(bool& first, char close, std::string_view eof,
@@ -64,10 +91,12 @@ class TextParser {
   Status<> scan_escape(std::string* out);
   Status<> scan_utf8(unsigned char lead, std::string* out);
   Result<unsigned> hex_escape();
-  Result<Number> scan_number(bool check_range);
+  Result<Number> scan_number(NumberCheck check);
 
   std::string_view text_;
   std::size_t index_ = 0;
+  // skip_value's open containers, innermost last; kept so that skipping many values allocates once.
+  std::vector<OpenContainer> open_;
 };
 
 // Whether a text is exactly one JSON value surrounded by white space; the generic syntax check.

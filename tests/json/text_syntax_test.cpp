@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxFault{"EndsInExponent", "1E-", "EOF while parsing a value at line 1 column 3"},
         SyntaxFault{"TooLarge", "[1e400]", "number out of range at line 1 column 6"},
         SyntaxFault{"TooLargeNegative", "-17976931348623159e292", "number out of range at line 1 column 22"},
+        // Up to 308 digits a number always fits; from 309 on it is converted to find out.
+        SyntaxFault{"TooManyDigits", "2" + std::string(308, '0'), "number out of range at line 1 column 309"},
+        SyntaxFault{"TooManyDigitsNegative", "-" + std::string(309, '9'),
+                    "number out of range at line 1 column 310"},
         SyntaxFault{"StringNeverCloses", R"("abc)", "EOF while parsing a string at line 1 column 4"},
         SyntaxFault{"EndsInEscape", R"("\)", "EOF while parsing a string at line 1 column 2"},
         SyntaxFault{"UnknownEscape", R"("\x")", "invalid escape at line 1 column 3"},
@@ -91,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxFault{"Utf8BeyondUnicode", "\"\xf4\x90\x80\x80\"",
                     "invalid unicode code point at line 1 column 3"},
         SyntaxFault{"Utf8CutByEnd", "\"\xe2\x82", "EOF while parsing a string at line 1 column 3"},
+        // Strings are read eight bytes at a time: a fault just before, on and after such a step.
+        SyntaxFault{"ControlCharacterAtSeventh", "\"abcdefg\x01\"",
+                    "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9"},
+        SyntaxFault{"ControlCharacterAtEighth", "\"abcdefgh\x01\"",
+                    "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 10"},
+        SyntaxFault{"ControlCharacterAtNinth", "\"abcdefghi\x01\"",
+                    "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
+        SyntaxFault{"BrokenUtf8AfterEightPlainBytes", "\"abcdefgh\xff\"",
+                    "invalid unicode code point at line 1 column 10"},
+        SyntaxFault{"UnknownEscapeAfterEightPlainBytes", R"("abcdefgh\q")",
+                    "invalid escape at line 1 column 11"},
+        SyntaxFault{"FaultAfterLongStrings", R"(["abcdefgh","abcdefghijklmnop" 1])",
+                    "expected `,` or `]` at line 1 column 32"},
         SyntaxFault{"DeepFaultInsideNesting", R"([{"a":[{"b":[1,2,]}]}])",
                     "trailing comma at line 1 column 18"}),
     [](const auto& info) { return info.param.label; });
@@ -107,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, AcceptedTexts,
                                          "18446744073709551616", R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")",
                                          "\"\xf0\x9f\x98\x80 \xe2\x82\xac \xc3\xa9\"",
                                          R"({"a":{"a":[[],{}]},"a":1})",
-                                         std::string(10000, '[') + std::string(10000, ']')));
+                                         std::string(10000, '[') + std::string(10000, ']'),
+                                         std::string(308, '9'), "1" + std::string(308, '0'),
+                                         R"(["abcdefgh","abcdefg","abcdefghi","abcdefgh\"\u00e9"])",
+                                         "\"abcdefgh\xc3\xa9"
+                                         "abcdefgh\""));
 
 }  // namespace
 }  // namespace korvane::json
