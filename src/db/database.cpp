@@ -5,6 +5,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -13,22 +15,44 @@ namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_NULL: return "Null";
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    default: return "Blob";
+    case SQLITE_NULL:
+      return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    default:
+      return "Blob";
   }
 }
 
-// GLib refuses NUL bytes, which are valid UTF-8, so the text is checked piece by piece between them.
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    auto piece = text.substr(0, text.find('\0'));
-    if (!g_utf8_validate_len(piece.data(), piece.size(), nullptr)) return false;
-    text.remove_prefix(std::min(text.size(), piece.size() + 1));
+// The length of the text's leading run of ASCII bytes (NUL included), taken eight bytes at a time.
+std::size_t ascii_prefix_length(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t length = 0;
+  for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if ((word & kHighBits) != 0) break;
   }
-  return true;
+  while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
+    ++length;
+  return length;
+}
+
+// Stored text is mostly ASCII, which is skipped quickly; GLib checks each run of other bytes. Such a run
+// holds no NUL, which GLib would refuse although it is valid UTF-8.
+bool is_utf8(std::string_view text) {
+  while (true) {
+    text.remove_prefix(ascii_prefix_length(text));
+    if (text.empty()) return true;
+    const auto run =
+        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const auto length = static_cast<std::size_t>(run - text.begin());
+    if (!g_utf8_validate_len(text.data(), length, nullptr)) return false;
+    text.remove_prefix(length);
+  }
 }
 
 }  // namespace
@@ -64,11 +88,17 @@ Database& Database::operator=(Database&& other) noexcept {
   return *this;
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+  sqlite3_close_v2(db_);
+}
 
-std::string Database::last_error() const { return sqlite3_errmsg(db_); }
+std::string Database::last_error() const {
+  return sqlite3_errmsg(db_);
+}
 
-std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
+std::int64_t Database::changes() const {
+  return sqlite3_changes64(db_);
+}
 
 Status<> Database::execute_batch(const std::string& sql) {
   char* message = nullptr;
@@ -109,7 +139,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Status<> Statement::check_bind(int code) const {
   if (code != SQLITE_OK) return Err(std::string(sqlite3_errmsg(db_)));
@@ -125,9 +157,13 @@ Status<> Statement::bind(int index, std::int64_t number) {
   return check_bind(sqlite3_bind_int64(stmt_, index, number));
 }
 
-Status<> Statement::bind(int index, double number) { return check_bind(sqlite3_bind_double(stmt_, index, number)); }
+Status<> Statement::bind(int index, double number) {
+  return check_bind(sqlite3_bind_double(stmt_, index, number));
+}
 
-Status<> Statement::bind_null(int index) { return check_bind(sqlite3_bind_null(stmt_, index)); }
+Status<> Statement::bind_null(int index) {
+  return check_bind(sqlite3_bind_null(stmt_, index));
+}
 
 Result<bool> Statement::step() {
   int code = sqlite3_step(stmt_);
@@ -151,15 +187,21 @@ std::string Statement::invalid_column_type(int column) const {
 }
 
 Result<std::string> Statement::text(int column) const {
+  auto view = text_view(column);
+  if (!view) return Err(view.take_error());
+  return std::string(*view);
+}
+
+Result<std::string_view> Statement::text_view(int column) const {
   if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return Err(invalid_column_type(column));
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
   auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
   if (!is_utf8({data, size})) {
     const char* name = sqlite3_column_name(stmt_, column);
-    return Err("Conversion error from type Text at index: " + std::to_string(column) + ", name: " +
-               (name ? name : "") + ": invalid UTF-8");
+    return Err("Conversion error from type Text at index: " + std::to_string(column) +
+               ", name: " + (name ? name : "") + ": invalid UTF-8");
   }
-  return std::string(data, size);
+  return std::string_view(data, size);
 }
 
 Result<std::int64_t> Statement::integer(int column) const {

@@ -23,7 +23,8 @@ class Statement;
 class Database {
  public:
   // Opens with SQLITE_OPEN_* flags, extended result codes on and the given busy time-out.
-  static Result<Database> open(const std::filesystem::path& path, int flags, std::chrono::milliseconds busy_timeout);
+  static Result<Database> open(const std::filesystem::path& path, int flags,
+                               std::chrono::milliseconds busy_timeout);
 
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
@@ -73,6 +74,8 @@ class Statement {
   // Typed column reads; a value of another storage class is "Invalid column type {} at index: {}, name: {}",
   // and a text must be valid UTF-8.
   Result<std::string> text(int column) const;
+  // The same text without a copy; it stays valid until the statement steps on.
+  Result<std::string_view> text_view(int column) const;
   Result<std::int64_t> integer(int column) const;
   // A REAL or an INTEGER value.
   Result<double> real(int column) const;

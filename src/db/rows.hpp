@@ -44,6 +44,8 @@ class ColumnReader {
   explicit ColumnReader(const Statement& row) : row_(row) {}
 
   void text(int column, std::string& field) { take(row_.text(column), field); }
+  // Valid until the statement steps on.
+  void text(int column, std::string_view& field) { take(row_.text_view(column), field); }
   void text(int column, std::optional<std::string>& field) { take(row_.optional_text(column), field); }
 
   // Integers keep the low bits of their signed 64-bit value, unchecked.

@@ -67,6 +67,14 @@ const RowCase kRowCases[] = {
      "Template not found: Invalid column type Blob at index: 10, name: tags"},
     {"a model that is not UTF-8 fails both", "model = CAST(x'ff' AS TEXT)", "",
      "Template not found: Conversion error from type Text at index: 2, name: model: invalid UTF-8"},
+    {"registers that stop being UTF-8 after a long ASCII run fail both",
+     "registers = CAST(x'5b226162636465666768ff225d' AS TEXT)", "",
+     "Template not found: Conversion error from type Text at index: 9, name: registers: invalid UTF-8"},
+    {"UTF-8 between ASCII runs reads unchanged", "description = 'Energiemeter voor één fase, 230 V'",
+     R"({"description":"Energiemeter voor één fase, 230 V"})",
+     R"({"description":"Energiemeter voor één fase, 230 V"})"},
+    {"a NUL before UTF-8 is a character like any other", "description = CAST(x'4100c3a9' AS TEXT)",
+     R"({"description":"A\u0000é"})", R"({"description":"A\u0000é"})"},
 };
 
 void PrintTo(const RowCase& c, std::ostream* out) {
@@ -93,7 +101,8 @@ TEST_P(TemplateRowsTest, ListsAndLoadsAsTheColumnsAllow) {
   ASSERT_EQ(summary != nullptr, !c.listed.empty());
   if (summary) {
     Json fields = Json::parse(c.listed);
-    for (const auto& [key, value] : fields.items()) EXPECT_EQ(summary->at(key), value) << key;
+    for (const auto& [key, value] : fields.items())
+      EXPECT_EQ(summary->at(key), value) << key;
   }
 
   auto loaded = backend.call("load_template", {{"id", "odd-row"}});
@@ -104,7 +113,8 @@ TEST_P(TemplateRowsTest, ListsAndLoadsAsTheColumnsAllow) {
   }
   ASSERT_TRUE(loaded) << loaded.error();
   Json fields = Json::parse(c.loaded);
-  for (const auto& [key, value] : fields.items()) EXPECT_EQ(loaded->at(key), value) << key;
+  for (const auto& [key, value] : fields.items())
+    EXPECT_EQ(loaded->at(key), value) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TemplateRowsTest, ::testing::ValuesIn(kRowCases), [](const auto& info) {

@@ -46,8 +46,8 @@ std::vector<TemplateRegister> registers_from_text(std::string_view text) {
 Result<TemplateSummary> template_summary_from_row(const db::Statement& row) {
   TemplateSummary summary;
   db::ColumnReader read(row);
-  std::string registers;
-  std::string tags;
+  std::string_view registers;
+  std::string_view tags;
   read.text(5, registers);
   read.text(6, tags);
   summary.register_count = array_length(registers);
@@ -72,8 +72,8 @@ Result<DeviceTemplate> template_from_row(db::Statement& statement, std::string_v
   if (!first) return Err(first.take_error());
   DeviceTemplate t;
   db::ColumnReader read(statement);
-  std::string registers;
-  std::string tags;
+  std::string_view registers;
+  std::string_view tags;
   read.text(9, registers);
   read.text(10, tags);
   t.registers = registers_from_text(registers);
