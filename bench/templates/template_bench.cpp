@@ -15,6 +15,7 @@
 #include "bench_app.hpp"
 #include "commands/device_templates/device_template.hpp"
 #include "commands/device_templates/template_store.hpp"
+#include "db/memory_settings.hpp"
 
 namespace {
 
@@ -49,6 +50,8 @@ void report(const std::string& what, const bench::Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does first thing.
+  db::configure_memory_use();
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
   const auto folder = bench::make_bench_folder("korvane-template-bench");
   bench::BenchApp backend("nl.korvane.diagnostics");

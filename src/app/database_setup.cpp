@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
 constexpr std::chrono::milliseconds kBusyTimeout{5000};
+// Room for every page of a large template library, so that listing it reads the file once and sorts in
+// memory (the sort may use as much as the cache); a cap, not memory taken up front.
+const std::string kCacheSize = "PRAGMA cache_size = -32768";
 
 const std::string kSchema =
     "CREATE TABLE IF NOT EXISTS log_sessions (id TEXT PRIMARY KEY, name TEXT NOT NULL, "
@@ -27,7 +30,8 @@ const std::string kTemplatesTable =
     "model TEXT NOT NULL, description TEXT NOT NULL DEFAULT '', category TEXT NOT NULL DEFAULT '', "
     "protocol TEXT NOT NULL DEFAULT 'rtu', default_baud INTEGER NOT NULL DEFAULT 9600, "
     "default_parity TEXT NOT NULL DEFAULT 'N', default_slave_id INTEGER NOT NULL DEFAULT 1, "
-    "registers TEXT NOT NULL DEFAULT '[]', tags TEXT NOT NULL DEFAULT '[]', source TEXT NOT NULL DEFAULT 'user', "
+    "registers TEXT NOT NULL DEFAULT '[]', tags TEXT NOT NULL DEFAULT '[]', source TEXT NOT NULL DEFAULT "
+    "'user', "
     "version TEXT NOT NULL DEFAULT '1.0');";
 
 }  // namespace
@@ -40,6 +44,8 @@ Result<db::Database> init_database(const platform::App& app) {
   if (error) return Err("Failed to create app dir: " + error.message());
   auto db = db::Database::open(*folder / "diagnostics.db", kOpenFlags, kBusyTimeout);
   if (!db) return Err("Failed to open database: " + db.error());
+  // Only speed depends on it.
+  (void)db->execute_batch(kCacheSize);
   auto schema = db->execute_batch(kSchema);
   if (!schema) return Err("Failed to create tables: " + schema.error());
   return db;
