@@ -1,8 +1,6 @@
 #include "read_bench.hpp"
 
-#include <arpa/inet.h>
 #include <modbus/modbus.h>
-#include <netinet/in.h>
 
 #include <chrono>
 #include <iomanip>
@@ -10,6 +8,7 @@
 #include <memory>
 
 #include "libmodbus_peer.hpp"
+#include "loopback_address.hpp"
 #include "modbus/rtu.hpp"
 #include "modbus/tcp.hpp"
 
@@ -121,10 +120,7 @@ Result<Rows> bench_rtu(const Paths& paths, int reads) {
 
 Runner korvane_tcp(std::uint16_t port) {
   return korvane([port]() -> Result<modbus::Client> {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto address = test_peers::loopback_address(port);
     auto client = modbus::tcp::connect(reinterpret_cast<const sockaddr&>(address), sizeof address, 1,
                                        std::chrono::seconds(3));
     if (!client) return Err{"connect: " + client.error().message};

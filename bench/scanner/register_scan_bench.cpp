@@ -5,9 +5,6 @@
 //
 // Usage: register_scan_bench [rounds]   (default 10); the figures are the medians of the rounds.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include "commands/modbus/register_scan.hpp"
 #include "json/writer.hpp"
 #include "libmodbus_peer.hpp"
+#include "loopback_address.hpp"
 #include "modbus/tcp.hpp"
 #include "platform/app.hpp"
 
@@ -38,10 +36,7 @@ constexpr std::uint32_t kAddresses = 65536;
 }
 
 modbus::Client connect_to(std::uint16_t port) {
-  sockaddr_in target{};
-  target.sin_family = AF_INET;
-  target.sin_port = htons(port);
-  target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto target = test_peers::loopback_address(port);
   auto client = modbus::tcp::connect(reinterpret_cast<const sockaddr&>(target), sizeof target, 1,
                                      std::chrono::seconds(3));
   if (!client) fail("connect: " + client.error().message);

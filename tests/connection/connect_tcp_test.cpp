@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "command_peers.hpp"
+#include "loopback_address.hpp"
 #include "modbus/unique_fd.hpp"
 
 namespace korvane::connection_tests {
@@ -118,10 +119,7 @@ TEST_F(ConnectTcpTest, AHandshakeThatNeverCompletesEndsAtTheConnectLimit) {
   auto listener = listen_on(AF_INET, 0);
   ASSERT_TRUE(listener);
   std::vector<UniqueFd> queued;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(listener->port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto address = test_peers::loopback_address(listener->port);
   for (int i = 0; i < 2; ++i) {
     queued.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     (void)::connect(queued.back().get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);

@@ -1,10 +1,9 @@
 #include "peer_harness.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 
 #include "libmodbus_peer.hpp"
+#include "loopback_address.hpp"
 #include "modbus/rtu.hpp"
 #include "modbus/tcp.hpp"
 #include "pymodbus_process.hpp"
@@ -89,10 +88,7 @@ class PymodbusHarness final : public PeerHarness {
 }  // namespace
 
 modbus::Client connect_tcp(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto address = test_peers::loopback_address(port);
   auto client = modbus::tcp::connect(reinterpret_cast<const sockaddr&>(address), sizeof address, 1,
                                      std::chrono::seconds(3));
   if (!client) ADD_FAILURE() << "connect: " << client.error().message;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "loopback_address.hpp"
 #include "modbus/tcp.hpp"
 
 namespace korvane::modbus_tests {
@@ -16,9 +17,8 @@ using modbus::UniqueFd;
 
 // A listening socket on 127.0.0.1 at a free port.
 struct Listener {
-  explicit Listener(int backlog) : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  explicit Listener(int backlog)
+      : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), address(test_peers::loopback_address(0)) {
     EXPECT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     socklen_t length = sizeof address;
     ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length);
@@ -29,7 +29,7 @@ struct Listener {
   }
 
   UniqueFd fd;
-  sockaddr_in address{};
+  sockaddr_in address;
 };
 
 TEST(TcpConnect, RefusedConnectionGivesTheSystemText) {
