@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 #include "commands/logging/db_state.hpp"
 #include "platform/app.hpp"
 
 namespace korvane::bench {
 
-using Json = nlohmann::json;
+using Json = json::Json;
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void fail(const std::string& what);

@@ -1,7 +1,11 @@
-// The command channel of a real web view: events from a worker thread to a page handler, and greet round
-// trips through the program's own dispatcher.
+// The command channel of a real web view: events from a worker thread to a page handler, greet round trips
+// through the program's own dispatcher, and load_template answers of the largest built-in template (79
+// registers) from the program's database in a temporary data folder.
+#include <glib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@ using korvane::testing::PageHarness;
 
 constexpr int kEvents = 65536;
 constexpr int kGreets = 1000;
+constexpr int kLoads = 1000;
 constexpr int kRounds = 5;
 
 // "emit" emits {count} events {seq} of the name "tick" from one worker thread and then answers; every other
@@ -41,11 +46,20 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
+  // Before GLib first reads it.
+  char data_root[] = "/tmp/korvane-channel-bench-XXXXXX";
+  if (mkdtemp(data_root) == nullptr || !g_setenv("XDG_DATA_HOME", data_root, TRUE)) {
+    std::cerr << "channel_bench: no temporary data folder\n";
+    return 1;
+  }
   if (!korvane::testing::have_display()) {
     std::cerr << "channel_bench: no display\n";
     return 1;
   }
   PageHarness page(bench_commands);
+  page.app().set_identifier("nl.korvane.diagnostics");
+  korvane::app::register_startup_states(page.app());
+  korvane::app::setup_application(page.app());
   if (!page.load(korvane::platform::app_url("index.html"))) {
     std::cerr << "channel_bench: the page did not load\n";
     return 1;
@@ -53,6 +67,7 @@ int main() {
 
   std::vector<double> event_ms;
   std::vector<double> greet_ms;
+  std::vector<double> load_ms;
   for (int round = 0; round < kRounds; ++round) {
     auto events = page.run(R"js(
       const ipc = window.__KORVANE_IPC__;
@@ -73,19 +88,37 @@ int main() {
                            std::to_string(kGreets) + R"js(; i++) await ipc.invoke('greet', { name: 'Ada' });
       return { ms: performance.now() - start };
     )js");
-    if (!events || !greets || !(*events)["inOrder"].get<bool>() || (*events)["received"] != kEvents) {
+    auto loads = page.run(
+        R"js(
+      const ipc = window.__KORVANE_IPC__;
+      let registers = 0;
+      const start = performance.now();
+      for (let i = 0; i < )js" +
+        std::to_string(kLoads) +
+        R"js(; i++) registers += (await ipc.invoke('load_template', { id: 'eastron-sdm630' })).registers.length;
+      return { ms: performance.now() - start, registers };
+    )js");
+    if (!events || !greets || !loads || !(*events)["inOrder"].get<bool>() ||
+        (*events)["received"] != kEvents || (*loads)["registers"] != 79 * kLoads) {
       std::cerr << "channel_bench: round " << round + 1
                 << " failed: " << (events ? events->dump() : events.error()) << ' '
-                << (greets ? greets->dump() : greets.error()) << '\n';
+                << (greets ? greets->dump() : greets.error()) << ' '
+                << (loads ? loads->dump() : loads.error()) << '\n';
       return 1;
     }
     event_ms.push_back((*events)["ms"].get<double>());
     greet_ms.push_back((*greets)["ms"].get<double>());
-    std::printf("round %d: %d events in order in %.1f ms; %d greets in %.1f ms (%.3f ms each)\n", round + 1,
-                kEvents, event_ms.back(), kGreets, greet_ms.back(), greet_ms.back() / kGreets);
+    load_ms.push_back((*loads)["ms"].get<double>());
+    std::printf(
+        "round %d: %d events in order in %.1f ms; %d greets in %.1f ms (%.3f ms each); %d loads in %.1f ms\n",
+        round + 1, kEvents, event_ms.back(), kGreets, greet_ms.back(), greet_ms.back() / kGreets, kLoads,
+        load_ms.back());
   }
-  std::printf("median: %d events %.1f ms (max %.1f, limit 1500); greet round trip %.3f ms\n", kEvents,
-              median(event_ms), *std::max_element(event_ms.begin(), event_ms.end()),
-              median(greet_ms) / kGreets);
+  std::printf(
+      "median: %d events %.1f ms (max %.1f, limit 1500); greet round trip %.3f ms; "
+      "load_template answer %.3f ms\n",
+      kEvents, median(event_ms), *std::max_element(event_ms.begin(), event_ms.end()),
+      median(greet_ms) / kGreets, median(load_ms) / kLoads);
+  std::filesystem::remove_all(data_root);
   return 0;
 }

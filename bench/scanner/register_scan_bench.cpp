@@ -1,7 +1,7 @@
 // A full FC3 scan of 0-65535 (525 reads, 66062 events) against the in-process libmodbus peer over TCP
 // loopback, next to a bare loop of the same 525 reads in the same run. The scan runs twice per round: once
 // with a sink that only counts the events (the scan's own cost) and once with a sink that writes each event
-// as compact JSON text and keeps it, as the page channel does.
+// as the page channel's JSON text and keeps it.
 //
 // Usage: register_scan_bench [rounds]   (default 10); the figures are the medians of the rounds.
 
@@ -16,11 +16,11 @@
 #include "commands/connection/registry.hpp"
 #include "commands/discovery/scan_state.hpp"
 #include "commands/modbus/register_scan.hpp"
-#include "json/writer.hpp"
 #include "libmodbus_peer.hpp"
 #include "loopback_address.hpp"
 #include "modbus/tcp.hpp"
 #include "platform/app.hpp"
+#include "platform/page_outbox.hpp"
 
 namespace {
 
@@ -89,9 +89,7 @@ int main(int argc, char** argv) {
   counting_app.set_event_sink([&](std::string_view, const platform::Json&) { ++counted; });
   platform::App writing_app;
   writing_app.set_event_sink([&](std::string_view name, const platform::Json& payload) {
-    json::Writer writer(json::Layout::compact);
-    json::write_json(writer, payload);
-    written.push_back(std::string(name) + writer.take());
+    written.push_back(std::string(name) + platform::page_json(payload));
   });
   connection::AppState state;
   connection::register_connection(

@@ -4,11 +4,11 @@
 
 #include <glib.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "util/utf8.hpp"
 
 namespace korvane::db {
 namespace {
@@ -25,33 +25,6 @@ const char* storage_class_name(int type) {
       return "Text";
     default:
       return "Blob";
-  }
-}
-
-// The length of the text's leading run of ASCII bytes (NUL included), taken eight bytes at a time.
-std::size_t ascii_prefix_length(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t length = 0;
-  for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
-    std::memcpy(&word, text.data() + length, sizeof word);
-    if ((word & kHighBits) != 0) break;
-  }
-  while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
-    ++length;
-  return length;
-}
-
-// Stored text is mostly ASCII, which is skipped quickly; GLib checks each run of other bytes. Such a run
-// holds no NUL, which GLib would refuse although it is valid UTF-8.
-bool is_utf8(std::string_view text) {
-  while (true) {
-    text.remove_prefix(ascii_prefix_length(text));
-    if (text.empty()) return true;
-    const auto run =
-        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const auto length = static_cast<std::size_t>(run - text.begin());
-    if (!g_utf8_validate_len(text.data(), length, nullptr)) return false;
-    text.remove_prefix(length);
   }
 }
 

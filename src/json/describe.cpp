@@ -45,8 +45,8 @@ std::string describe_boolean(bool value) {
   return value ? "boolean `true`" : "boolean `false`";
 }
 
-std::string describe_unexpected(const nlohmann::json& value) {
-  using Kind = nlohmann::json::value_t;
+std::string describe_unexpected(const Json& value) {
+  using Kind = Json::value_t;
   switch (value.type()) {
     case Kind::null:
       return std::string(kNullDescription);

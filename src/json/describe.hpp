@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 namespace korvane::json {
 
@@ -21,7 +21,7 @@ inline constexpr std::string_view kSequenceDescription = "sequence";
 inline constexpr std::string_view kMapDescription = "map";
 
 // The description of a parsed value.
-std::string describe_unexpected(const nlohmann::json& value);
+std::string describe_unexpected(const Json& value);
 
 // "invalid type: {found}, expected {expected}" and "invalid value: {found}, expected {expected}".
 std::string invalid_type_text(std::string_view found, std::string_view expected);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "json/number.hpp"
 #include "json/shape.hpp"
@@ -95,15 +97,20 @@ std::optional<std::string_view> first_missing(const std::array<bool, N>& seen) {
   return missing;
 }
 
-// The two sources of members and elements. A parsed value gives its keys in ascending byte order and can
-// hold no key twice; its failures carry no place.
+// The two sources of members and elements. A parsed value is read with its keys in ascending byte order,
+// whatever order it keeps them in, and can hold no key twice; its failures carry no place.
 class ValueMembers {
  public:
-  explicit ValueMembers(const Json& object) : next_(object.begin()), end_(object.end()) {}
+  explicit ValueMembers(const Json& object) {
+    members_.reserve(object.size());
+    for (auto member = object.begin(); member != object.end(); ++member)
+      members_.push_back(member);
+    std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+  }
 
   Result<std::optional<std::string_view>> next_key() {
-    if (next_ == end_) return std::optional<std::string_view>();
-    current_ = next_++;
+    if (next_ == members_.size()) return std::optional<std::string_view>();
+    current_ = members_[next_++];
     return std::optional<std::string_view>(current_.key());
   }
   template <typename T>
@@ -115,8 +122,8 @@ class ValueMembers {
   std::string fail(std::string message) const { return message; }
 
  private:
-  Json::const_iterator next_;
-  Json::const_iterator end_;
+  std::vector<Json::const_iterator> members_;
+  std::size_t next_ = 0;
   Json::const_iterator current_;
 };
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "json/number.hpp"
 #include "json/shape.hpp"
+#include "json/value.hpp"
 #include "json/writer.hpp"
 
 namespace korvane::json {
@@ -36,7 +35,7 @@ void write_value(Writer& writer, const T& value) {
     writer.end_array();
   } else if constexpr (std::is_same_v<T, std::string>) {
     writer.string(value);
-  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+  } else if constexpr (std::is_same_v<T, Json>) {
     write_json(writer, value);
   } else if constexpr (std::is_same_v<T, double>) {
     writer.number(value);
@@ -66,33 +65,35 @@ std::string to_pretty_text(const T& value) {
 // The same value as a parsed JSON value, for command results; a value that is not finite becomes null,
 // as the writer writes it.
 template <typename T>
-nlohmann::json to_json_value(const T& value) {
+Json to_json_value(const T& value) {
   if constexpr (Record<T>) {
-    auto object = nlohmann::json::object();
+    auto object = Json::object();
     for_each_field<T>(
         [&](const auto& field) { object[std::string(field.name)] = to_json_value(value.*field.member); });
     return object;
   } else if constexpr (is_optional<T>::value) {
-    return value ? to_json_value(*value) : nlohmann::json(nullptr);
+    return value ? to_json_value(*value) : Json(nullptr);
   } else if constexpr (is_vector<T>::value) {
-    auto array = nlohmann::json::array();
+    auto array = Json::array();
     for (const auto& element : value)
       array.push_back(to_json_value(element));
     return array;
   } else if constexpr (std::is_same_v<T, double>) {
-    return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+    return std::isfinite(value) ? Json(value) : Json(nullptr);
   } else {
     static_assert(std::is_same_v<T, std::string> || JsonInteger<T>, "no JSON value for this type");
-    return nlohmann::json(value);
+    return Json(value);
   }
 }
 
 }  // namespace korvane::json
 
-// Lets a record (and a list of records) become a command result: `nlohmann::json(record)`.
+// Lets a record (and a list of records) become a command result: `Json(record)`.
 namespace nlohmann {
 template <korvane::json::Record T>
 struct adl_serializer<T> {
-  static void to_json(json& target, const T& record) { target = korvane::json::to_json_value(record); }
+  static void to_json(korvane::json::Json& target, const T& record) {
+    target = korvane::json::to_json_value(record);
+  }
 };
 }  // namespace nlohmann

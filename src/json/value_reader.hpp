@@ -5,15 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "json/describe.hpp"
 #include "json/number.hpp"
+#include "json/value.hpp"
 #include "util/result.hpp"
 
 namespace korvane::json {
-
-using Json = nlohmann::json;
 
 inline std::string invalid_type(const Json& value, std::string_view expected) {
   return invalid_type_text(describe_unexpected(value), expected);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "json/number_format.hpp"
+#include "util/utf8.hpp"
 
 namespace korvane::json {
 
@@ -99,7 +100,11 @@ void Writer::key(std::string_view name) {
 
 void Writer::string(std::string_view text) {
   begin_value();
-  append_string(out_, text);
+  if (invalid_utf8_ == InvalidUtf8::replace && !is_utf8(text)) {
+    append_string(out_, with_valid_utf8(text));
+  } else {
+    append_string(out_, text);
+  }
 }
 
 void Writer::unsigned_integer(std::uint64_t value) {
@@ -133,8 +138,8 @@ void Writer::null() {
   out_ += "null";
 }
 
-void write_json(Writer& writer, const nlohmann::json& value) {
-  using Kind = nlohmann::json::value_t;
+void write_json(Writer& writer, const Json& value) {
+  using Kind = Json::value_t;
   switch (value.type()) {
     case Kind::object:
       writer.begin_object();

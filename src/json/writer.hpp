@@ -5,13 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 namespace korvane::json {
 
 // Compact: no white space at all. Pretty: two blanks per level, one member or element per line, ": "
 // after a key, "[]" and "{}" for empty containers, no line break after the last bracket.
 enum class Layout { compact, pretty };
+
+// How a text that is not valid UTF-8 is written: as it is, or with each invalid sequence replaced by U+FFFD
+// for a reader that would refuse the whole text.
+enum class InvalidUtf8 { keep, replace };
 
 // Appends a JSON string: only the quotation mark, the reverse solidus and the characters below U+0020
 // are escaped (\b \t \n \f \r, else \u00xx); everything else, the solidus and non-ASCII included, as is.
@@ -20,7 +24,8 @@ void append_string(std::string& out, std::string_view text);
 // Writes one JSON value into a text, token by token; the caller keeps the structure well formed.
 class Writer {
  public:
-  explicit Writer(Layout layout) : layout_(layout) {}
+  explicit Writer(Layout layout, InvalidUtf8 invalid_utf8 = InvalidUtf8::keep)
+      : layout_(layout), invalid_utf8_(invalid_utf8) {}
 
   void begin_object();
   void end_object();
@@ -45,6 +50,7 @@ class Writer {
   void new_line(std::size_t depth);
 
   Layout layout_;
+  InvalidUtf8 invalid_utf8_;
   std::string out_;
   // Per open container: whether it holds anything yet.
   std::vector<bool> filled_;
@@ -52,6 +58,6 @@ class Writer {
 };
 
 // Writes a parsed value; members come in the value's own key order.
-void write_json(Writer& writer, const nlohmann::json& value);
+void write_json(Writer& writer, const Json& value);
 
 }  // namespace korvane::json

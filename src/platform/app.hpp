@@ -10,13 +10,13 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 #include "util/result.hpp"
 
 namespace korvane::platform {
 
-using Json = nlohmann::json;
+using Json = json::Json;
 using EventSink = std::function<void(std::string_view event, const Json& payload)>;
 
 // The application handle: the registry of shared states by type and the way events reach the page.

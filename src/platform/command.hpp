@@ -3,14 +3,14 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 #include "util/result.hpp"
 
 namespace korvane::platform {
 
 class App;
-using Json = nlohmann::json;
+using Json = json::Json;
 
 // A command's outcome: its value as JSON (null when it returns nothing) or one error text.
 using CommandResult = Result<Json, std::string>;

@@ -1,9 +1,13 @@
 #include "platform/page_outbox.hpp"
 
+#include "json/writer.hpp"
+
 namespace korvane::platform {
 
 std::string page_json(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  json::Writer writer(json::Layout::compact, json::InvalidUtf8::replace);
+  json::write_json(writer, value);
+  return writer.take();
 }
 
 void PageOutbox::push_event(std::span<const std::uint64_t> subscriptions, std::string_view payload_json) {

@@ -40,7 +40,8 @@ class PageOutbox {
   std::uint64_t document_ = 0;
 };
 
-// JSON text of a value for the page; invalid UTF-8 in strings is replaced rather than refused.
+// JSON text of a value for the page, written as records are written (members in their order, the program's
+// number form); invalid UTF-8 in strings is replaced rather than refused.
 std::string page_json(const Json& value);
 
 }  // namespace korvane::platform

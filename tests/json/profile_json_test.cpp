@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 #include <string>
 
 #include "record_text.hpp"
@@ -13,7 +13,7 @@ namespace {
 using json_test::after;
 using json_test::ObjectText;
 using logging::RegisterConfig;
-using Json = nlohmann::json;
+using Json = json::Json;
 
 ObjectText minimal_text() {
   return ObjectText(

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace korvane::logging {
 namespace {
 
 using json_test::after;
-using Json = nlohmann::json;
+using Json = json::Json;
 
 TEST(RegisterConfigJson, KeysInAnyOrderAndExtraKeysReadAsTheSameRecord) {
   const RegisterConfig expected{40001, 3, "Int16", "Vermogen"};

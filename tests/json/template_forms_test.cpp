@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 #include <string>
 
 #include "commands/device_templates/device_template.hpp"
@@ -9,7 +9,7 @@
 namespace korvane::device_templates {
 namespace {
 
-using Json = nlohmann::json;
+using Json = json::Json;
 
 DeviceTemplate meter() {
   return json_test::meter_template();

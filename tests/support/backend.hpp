@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 #include "platform/app.hpp"
 #include "platform/command.hpp"
@@ -16,7 +16,7 @@
 
 namespace korvane::testing {
 
-using Json = nlohmann::json;
+using Json = json::Json;
 
 struct Event {
   std::string name;

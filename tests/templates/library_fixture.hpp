@@ -9,7 +9,7 @@
 
 namespace korvane::templates::testing {
 
-using Json = nlohmann::json;
+using korvane::testing::Json;
 
 // The whole backend on a database file of its own, and a second connection to that file through which
 // tests store rows that only another program could write.

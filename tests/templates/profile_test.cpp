@@ -21,13 +21,14 @@ Json tcp_profile(Json id = nullptr) {
           {"registers", {{{"address", 0}, {"function_code", 4}, {"data_type", "Float32"}, {"label", "V"}}}}};
 }
 
-// The profile as a load answers it: all eleven keys, nothing left out.
-Json loaded_form(Json profile, const Json& id) {
-  for (const char* key : {"tcp_ip", "tcp_port", "rtu_port", "rtu_baud", "rtu_parity", "rtu_stop_bits"}) {
-    if (!profile.contains(key)) profile[key] = nullptr;
+// The profile as a load answers it: all eleven keys in field order, nothing left out.
+Json loaded_form(const Json& profile, const Json& id) {
+  Json loaded = {{"id", id}};
+  for (const char* key : {"name", "conn_type", "tcp_ip", "tcp_port", "rtu_port", "rtu_baud", "rtu_parity",
+                          "rtu_stop_bits", "slave_id", "registers"}) {
+    loaded[key] = profile.contains(key) ? profile[key] : Json(nullptr);
   }
-  profile["id"] = id;
-  return profile;
+  return loaded;
 }
 
 using ProfileTest = LibraryTest;

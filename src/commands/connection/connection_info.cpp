@@ -40,12 +40,4 @@ ConnectionInfo to_connection_info(const std::string& id, const ModbusConnection&
   return {id, std::string(kind_text(link.kind)), details(link), link.slave_id, "connected"};
 }
 
-void to_json(nlohmann::json& out, const ConnectionInfo& info) {
-  out = {{"id", info.id},
-         {"conn_type", info.conn_type},
-         {"details", info.details},
-         {"slave_id", info.slave_id},
-         {"status", info.status}};
-}
-
 }  // namespace korvane::connection

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "commands/connection/modbus_connection.hpp"
+#include "json/record.hpp"
 
 namespace korvane::connection {
 
@@ -18,10 +18,15 @@ struct ConnectionInfo {
   std::string status;
 };
 
+constexpr auto json_shape(std::type_identity<ConnectionInfo>) {
+  using I = ConnectionInfo;
+  return json::shape("ConnectionInfo", json::field("id", &I::id), json::field("conn_type", &I::conn_type),
+                     json::field("details", &I::details), json::field("slave_id", &I::slave_id),
+                     json::field("status", &I::status));
+}
+
 // details: "{ip}:{port}" for tcp, "{port} @ {baud}-8{O|E|N}{stop bits}" for rtu (the data bits always print
 // as 8), the rtu form and " (ASCII)" for ascii.
 ConnectionInfo to_connection_info(const std::string& id, const ModbusConnection& link);
-
-void to_json(nlohmann::json& out, const ConnectionInfo& info);
 
 }  // namespace korvane::connection

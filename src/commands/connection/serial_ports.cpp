@@ -27,10 +27,6 @@ SerialPortEntry to_serial_port_entry(sp_port* port) {
 
 }  // namespace
 
-void to_json(nlohmann::json& out, const SerialPortEntry& entry) {
-  out = {{"name", entry.name}, {"description", entry.description}, {"manufacturer", entry.manufacturer}};
-}
-
 Result<std::vector<SerialPortEntry>> list_serial_ports() {
   sp_port** ports = nullptr;
   if (sp_list_ports(&ports) != SP_OK) return Err{"Failed to list serial ports: " + last_error_text()};

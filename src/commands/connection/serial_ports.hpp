@@ -1,10 +1,10 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "json/record.hpp"
 #include "util/result.hpp"
 
 namespace korvane::connection {
@@ -17,7 +17,11 @@ struct SerialPortEntry {
   std::string manufacturer;
 };
 
-void to_json(nlohmann::json& out, const SerialPortEntry& entry);
+constexpr auto json_shape(std::type_identity<SerialPortEntry>) {
+  using E = SerialPortEntry;
+  return json::shape("SerialPortEntry", json::field("name", &E::name), json::field("description", &E::description),
+                     json::field("manufacturer", &E::manufacturer));
+}
 
 // The ports in the serial-port library's order, or "Failed to list serial ports: {}".
 Result<std::vector<SerialPortEntry>> list_serial_ports();

@@ -18,7 +18,7 @@ std::string template_registers_to_json(const std::vector<TemplateRegister>& regi
   return json::to_compact_text(registers);
 }
 
-Result<DeviceTemplate> template_from_json_value(const nlohmann::json& value) {
+Result<DeviceTemplate> template_from_json_value(const json::Json& value) {
   return json::read_record<DeviceTemplate>(value);
 }
 

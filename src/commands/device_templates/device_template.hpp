@@ -99,7 +99,7 @@ std::string template_summary_to_json(const TemplateSummary& summary);
 std::string template_registers_to_json(const std::vector<TemplateRegister>& registers);
 
 // A template from a parsed value (the `template` argument); the error text carries no place.
-Result<DeviceTemplate> template_from_json_value(const nlohmann::json& value);
+Result<DeviceTemplate> template_from_json_value(const json::Json& value);
 
 // A template, or a register list, from JSON text; the error text ends with its place.
 Result<DeviceTemplate> parse_template_json(std::string_view text);

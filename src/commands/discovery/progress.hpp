@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include "json/value.hpp"
 
 namespace korvane::discovery {
 
-using Json = nlohmann::json;
+using json::Json;
 
 // A progress percentage as a single-precision number: done divided by total, then multiplied by 100.
 float progress_percent(std::uint32_t done, std::uint32_t total);

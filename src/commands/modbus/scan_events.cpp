@@ -11,9 +11,13 @@ using platform::Json;
 ScanEvents::ScanEvents(const platform::App& app, std::uint8_t function_code)
     : app_(app), function_code_(function_code), result_(Json::object()) {
   result_["function_code"] = function_code;
-  result_address_ = &(result_["address"] = 0);
-  result_value_ = &(result_["value"] = 0);
-  result_hint_ = &(result_["data_type_hint"] = "").get_ref<std::string&>();
+  result_["address"] = 0;
+  result_["value"] = 0;
+  result_["data_type_hint"] = "";
+  // Taken once every member is in: the members live in one vector, which an insertion may move.
+  result_address_ = &result_["address"];
+  result_value_ = &result_["value"];
+  result_hint_ = &result_["data_type_hint"].get_ref<std::string&>();
 }
 
 void ScanEvents::result(std::uint16_t address, std::uint16_t value, std::string_view data_type_hint) {

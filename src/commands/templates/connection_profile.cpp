@@ -10,7 +10,7 @@ std::string profile_to_pretty_json(const ConnectionProfile& profile) {
   return json::to_pretty_text(profile);
 }
 
-Result<ConnectionProfile> profile_from_json_value(const nlohmann::json& value) {
+Result<ConnectionProfile> profile_from_json_value(const json::Json& value) {
   return json::read_record<ConnectionProfile>(value);
 }
 

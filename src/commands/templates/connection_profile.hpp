@@ -45,7 +45,7 @@ std::string profile_to_json(const ConnectionProfile& profile);
 std::string profile_to_pretty_json(const ConnectionProfile& profile);
 
 // A profile from a parsed value (the `profile` argument); the error text carries no place.
-Result<ConnectionProfile> profile_from_json_value(const nlohmann::json& value);
+Result<ConnectionProfile> profile_from_json_value(const json::Json& value);
 
 // A profile from JSON text (`import_profile`); the error text ends with its place.
 Result<ConnectionProfile> parse_profile_json(std::string_view text);

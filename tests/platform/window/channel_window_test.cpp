@@ -58,16 +58,16 @@ class ChannelWindowTest : public ::testing::Test {
   std::atomic<int> reached_{0};
 };
 
-Json run_ok(PageHarness& page, const std::string& body) {
+PageValue run_ok(PageHarness& page, const std::string& body) {
   auto result = page.run(body);
   EXPECT_TRUE(result) << result.error();
-  return result ? *result : Json();
+  return result ? *result : PageValue();
 }
 
 TEST_F(ChannelWindowTest, EventsReachEveryHandlerOfTheirNameInEmissionOrderBeforeTheCommandAnswers) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const ipc = window.__KORVANE_IPC__;
     const first = [], second = [], other = [];
     await ipc.listen('tick', (p) => first.push(p.seq));
@@ -79,18 +79,18 @@ TEST_F(ChannelWindowTest, EventsReachEveryHandlerOfTheirNameInEmissionOrderBefor
     return { answered, atAnswer, first: first.length, second: second.length, other: other.length,
              inOrder: inOrder(first) && inOrder(second) };
   )js");
-  EXPECT_EQ(seen, Json({{"answered", 5000},
-                        {"atAnswer", 5000},
-                        {"first", 5000},
-                        {"second", 5000},
-                        {"other", 0},
-                        {"inOrder", true}}));
+  EXPECT_EQ(seen, PageValue({{"answered", 5000},
+                             {"atAnswer", 5000},
+                             {"first", 5000},
+                             {"second", 5000},
+                             {"other", 0},
+                             {"inOrder", true}}));
 }
 
 TEST_F(ChannelWindowTest, NoEventReachesAHandlerAfterItsUnsubscribeEvenBeforeTheBackendDroppedIt) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const ipc = window.__KORVANE_IPC__;
     const ticks = [], tocks = [], done = [];
     const tick = await ipc.listen('tick', (p) => ticks.push(p.seq));
@@ -106,13 +106,13 @@ TEST_F(ChannelWindowTest, NoEventReachesAHandlerAfterItsUnsubscribeEvenBeforeThe
     await ipc.invoke('emit', { event: 'done', count: 1 });
     return { ticks, tocks, done, removed: (await removal) === undefined };
   )js");
-  EXPECT_EQ(seen, Json({{"ticks", {0, 1, 2}}, {"tocks", {0}}, {"done", {0}}, {"removed", true}}));
+  EXPECT_EQ(seen, PageValue({{"ticks", {0, 1, 2}}, {"tocks", {0}}, {"done", {0}}, {"removed", true}}));
 }
 
 TEST_F(ChannelWindowTest, ConcurrentCallsSettleEachPromiseWithItsOwnResult) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const ipc = window.__KORVANE_IPC__;
     const settled = [];
     const calls = [];
@@ -123,7 +123,7 @@ TEST_F(ChannelWindowTest, ConcurrentCallsSettleEachPromiseWithItsOwnResult) {
     calls.push(ipc.invoke('greet', { name: 'Ada' }));
     return { values: await Promise.all(calls), settled };
   )js");
-  Json expected = Json::array();
+  PageValue expected = PageValue::array();
   for (int i = 0; i < 12; ++i)
     expected.push_back(i);
   expected.push_back("invalid args `name` for command `greet`: command greet missing required key name");
@@ -137,7 +137,7 @@ TEST_F(ChannelWindowTest, ConcurrentCallsSettleEachPromiseWithItsOwnResult) {
 TEST_F(ChannelWindowTest, FailuresRejectWithTheirTextAndPlatformOperationsBeyondTheGrantsAreRefused) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const ipc = window.__KORVANE_IPC__;
     const outcome = (promise) => promise.then((v) => ['resolved', v], (e) => [typeof e, e]);
     return await Promise.all([
@@ -149,20 +149,21 @@ TEST_F(ChannelWindowTest, FailuresRejectWithTheirTextAndPlatformOperationsBeyond
     ]);
   )js");
   ASSERT_EQ(seen.size(), 5u);
-  EXPECT_EQ(seen[0], Json({"string", "command nope not found"}));
+  EXPECT_EQ(seen[0], PageValue({"string", "command nope not found"}));
   EXPECT_EQ(seen[1][0], "string");
   EXPECT_EQ(seen[1][1].get<std::string>().rfind("invalid args `name` for command `greet`: ", 0), 0u)
       << seen[1];
   EXPECT_EQ(seen[2],
-            Json({"string", "platform operation plugin:window|set_title not allowed on window main"}));
-  EXPECT_EQ(seen[3], Json({"string", "platform operation plugin:event|emit not allowed on window main"}));
-  EXPECT_EQ(seen[4], Json({"resolved", "number"}));
+            PageValue({"string", "platform operation plugin:window|set_title not allowed on window main"}));
+  EXPECT_EQ(seen[3],
+            PageValue({"string", "platform operation plugin:event|emit not allowed on window main"}));
+  EXPECT_EQ(seen[4], PageValue({"resolved", "number"}));
 }
 
 TEST_F(ChannelWindowTest, AMessageWithoutThisRunsKeyIsRefusedAndReachesNoCommand) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const port = window.webkit.messageHandlers.korvane;
     const outcomes = [];
     for (const message of [{ kind: 'command', call: 1, name: 'echo', args: { value: 1 } },
@@ -176,36 +177,37 @@ TEST_F(ChannelWindowTest, AMessageWithoutThisRunsKeyIsRefusedAndReachesNoCommand
     }
     return outcomes;
   )js");
-  const Json refused = {"refused", "channel call refused: the message does not carry this run's key"};
-  EXPECT_EQ(seen, Json::array({refused, refused, refused}));
+  const PageValue refused = {"refused", "channel call refused: the message does not carry this run's key"};
+  EXPECT_EQ(seen, PageValue::array({refused, refused, refused}));
   EXPECT_EQ(reached_, 0);
 }
 
 TEST_F(ChannelWindowTest, APageOnAnotherOriginGetsNoChannelObjectAndItsCallsAreRefusedEvenWithTheKey) {
   PageHarness page(dispatcher(), {.keep_on_app_origin = false});
   ASSERT_TRUE(page.load_html("<p>elsewhere</p>", "http://127.0.0.1:9/elsewhere.html"));
-  Json seen = run_ok(page, std::string(R"js(
+  PageValue seen = run_ok(page, std::string(R"js(
     const port = window.webkit.messageHandlers.korvane;
     const injected = typeof window.__KORVANE_IPC__;
     try {
       return [injected, 'accepted', await port.postMessage(JSON.stringify(
           { key: ')js") + kTestKey +
-                               R"js(', kind: 'command', call: 1, name: 'echo', args: {} }))];
+                                    R"js(', kind: 'command', call: 1, name: 'echo', args: {} }))];
     } catch (e) {
       return [injected, 'refused', e.message];
     }
   )js");
   EXPECT_EQ(
       seen,
-      Json({"undefined", "refused",
-            "channel call refused: the page http://127.0.0.1:9/elsewhere.html is not on the app's origin"}));
+      PageValue(
+          {"undefined", "refused",
+           "channel call refused: the page http://127.0.0.1:9/elsewhere.html is not on the app's origin"}));
   EXPECT_EQ(reached_, 0);
 }
 
 TEST_F(ChannelWindowTest, NavigationAwayFromTheAppsOriginIsRefusedInEveryFrame) {
   PageHarness page(dispatcher());
   ASSERT_TRUE(page.load(kIndex));
-  Json opened = run_ok(page, R"js(
+  PageValue opened = run_ok(page, R"js(
     const frame = document.createElement('iframe');
     frame.src = 'http://127.0.0.1:9/framed.html';
     document.body.append(frame);
@@ -219,7 +221,7 @@ TEST_F(ChannelWindowTest, NavigationAwayFromTheAppsOriginIsRefusedInEveryFrame) 
   for (const auto& uri : page.requested())
     EXPECT_TRUE(platform::is_app_origin(uri)) << uri;
   EXPECT_EQ(run_ok(page, "return [location.href, window.__KORVANE_IPC__ !== undefined];"),
-            Json({kIndex, true}));
+            PageValue({kIndex, true}));
 }
 
 std::string page_file(const std::string& name) {
@@ -233,14 +235,14 @@ TEST_F(ChannelWindowTest, ThePageAndEverythingItLoadsComeFromTheEmbeddedFilesOnT
   ASSERT_TRUE(spin_until([&] { return run_ok(page, "return window.pageReady === true;") == true; }));
   EXPECT_EQ(page.requested(),
             (std::vector<std::string>{kIndex, platform::app_url("page.css"), platform::app_url("page.js")}));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const css = await fetch('/page.css');
     const missing = await fetch('/no/such/file.js');
     const status = document.getElementById('status');
     return [status.textContent, getComputedStyle(status).color, await css.text(), await missing.text(), missing.status];
   )js");
-  EXPECT_EQ(seen,
-            Json({"klaar — één", "rgb(59, 130, 246)", page_file("page.css"), page_file("index.html"), 200}));
+  EXPECT_EQ(seen, PageValue({"klaar — één", "rgb(59, 130, 246)", page_file("page.css"),
+                             page_file("index.html"), 200}));
 }
 
 TEST_F(ChannelWindowTest, AReloadedPageGetsNoAnswerMeantForTheOldDocument) {
@@ -249,7 +251,7 @@ TEST_F(ChannelWindowTest, AReloadedPageGetsNoAnswerMeantForTheOldDocument) {
   run_ok(page,
          "window.__KORVANE_IPC__.invoke('echo', { value: 'for the old page', delayMs: 300 }); return true;");
   ASSERT_TRUE(page.load(kIndex));
-  Json seen = run_ok(page, R"js(
+  PageValue seen = run_ok(page, R"js(
     const ipc = window.__KORVANE_IPC__;
     return await ipc.invoke('echo', { value: 'for the new page', delayMs: 800 });
   )js");

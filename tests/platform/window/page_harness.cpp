@@ -95,10 +95,10 @@ std::string PageHarness::uri() const {
   return uri != nullptr ? uri : "";
 }
 
-Result<Json> PageHarness::run(const std::string& body, std::chrono::milliseconds limit) {
+Result<PageValue> PageHarness::run(const std::string& body, std::chrono::milliseconds limit) {
   struct Outcome {
     bool done = false;
-    std::optional<Result<Json>> result;
+    std::optional<Result<PageValue>> result;
   };
   auto* outcome = new Outcome();
   webkit_web_view_call_async_javascript_function(
@@ -113,7 +113,7 @@ Result<Json> PageHarness::run(const std::string& body, std::chrono::milliseconds
           g_error_free(error);
         } else {
           char* text = jsc_value_to_json(value, 0);
-          out->result = text != nullptr ? Json::parse(text, nullptr, false) : Json();
+          out->result = text != nullptr ? PageValue::parse(text, nullptr, false) : PageValue();
           g_free(text);
           g_object_unref(value);
         }
@@ -123,7 +123,7 @@ Result<Json> PageHarness::run(const std::string& body, std::chrono::milliseconds
   // A result that arrives after the time-out finds its outcome still there.
   if (!spin_until([outcome] { return outcome->done; }, limit))
     return Err(std::string("the page did not answer in time"));
-  Result<Json> result = std::move(*outcome->result);
+  Result<PageValue> result = std::move(*outcome->result);
   delete outcome;
   return result;
 }

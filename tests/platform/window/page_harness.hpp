@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app.hpp"
 #include "platform/command.hpp"
 #include "platform/embedded_files.hpp"
@@ -14,7 +16,10 @@
 
 namespace korvane::testing {
 
-using Json = nlohmann::json;
+using platform::Json;
+// A value that the page answered. The web process hands objects over without their key order, so they
+// compare by content.
+using PageValue = nlohmann::json;
 
 // Generated from page/ by the build's embedding step.
 platform::EmbeddedFiles test_page();
@@ -50,7 +55,7 @@ class PageHarness {
 
   // Runs `body` as the body of an async function in the page and waits for its value; an exception thrown in
   // the page, or a time-out, is the error.
-  Result<Json> run(const std::string& body, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  Result<PageValue> run(const std::string& body, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   // The address of every request that the web view has started, in order.
   const std::vector<std::string>& requested() const { return requested_; }
