@@ -11,6 +11,14 @@ constexpr std::chrono::milliseconds kBaseTimeout{1000};
 
 }  // namespace
 
+std::chrono::microseconds quiet_guard(const SerialSettings& settings) {
+  if (settings.baud == 0) return {};
+  // 256 bytes and 3.5 characters, in halves of a character.
+  const std::uint64_t half_characters = 2 * kLongestAnswerBytes + 7;
+  const std::uint64_t bits = half_characters * settings.bits_per_character() * 1'000'000 / 2;
+  return std::chrono::microseconds((bits + settings.baud - 1) / settings.baud);
+}
+
 std::chrono::milliseconds default_timeout(const SerialSettings& settings) {
   if (settings.baud == 0) return kBaseTimeout;
   const std::uint64_t bits = kLongestAnswerBytes * settings.bits_per_character() * 1000;
@@ -19,9 +27,10 @@ std::chrono::milliseconds default_timeout(const SerialSettings& settings) {
 
 Client attach(SerialLine line, std::uint8_t unit) {
   const auto timeout = default_timeout(line.settings());
-  return Client(
-      std::make_unique<RtuLink>(std::make_unique<FdStream>(line.release_fd(), FdStream::Kind::terminal)),
-      unit, timeout);
+  const auto guard = quiet_guard(line.settings());
+  return Client(std::make_unique<RtuLink>(
+                    std::make_unique<FdStream>(line.release_fd(), FdStream::Kind::terminal), guard),
+                unit, timeout);
 }
 
 }  // namespace korvane::modbus::rtu

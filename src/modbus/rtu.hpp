@@ -10,6 +10,10 @@
 
 namespace korvane::modbus::rtu {
 
+// How long the line must stay quiet after a request that timed out before the next request to its unit goes
+// out: the wire time of the longest frame (256 bytes) and 3.5 characters at the line's settings.
+std::chrono::microseconds quiet_guard(const SerialSettings& settings);
+
 // 1000 ms plus the wire time of the longest answer (256 bytes) at the line's settings.
 std::chrono::milliseconds default_timeout(const SerialSettings& settings);
 

@@ -1,5 +1,7 @@
 #include "modbus/rtu_link.hpp"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,23 @@ std::optional<std::size_t> answer_frame_size(std::uint8_t function, std::uint8_t
   return std::nullopt;
 }
 
+// Whether an answer frame (unit, function, third byte ...) can be the answer to the request: a read's byte
+// count must be what its count asks for; an exception or a write's answer carries nothing to compare.
+bool fits_request(std::span<const std::uint8_t> answer, std::span<const std::uint8_t> request) {
+  if ((answer[1] & 0x80U) != 0 || request.size() < 5) return true;
+  const std::size_t count = (std::size_t{request[3]} << 8) | request[4];
+  switch (static_cast<FunctionCode>(request[0])) {
+    case FunctionCode::read_coils:
+    case FunctionCode::read_discrete_inputs:
+      return answer[2] == (count + 7) / 8;
+    case FunctionCode::read_holding_registers:
+    case FunctionCode::read_input_registers:
+      return answer[2] == 2 * count;
+    default:
+      return true;
+  }
+}
+
 std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t> request) {
   std::vector<std::uint8_t> adu{unit};
   adu.insert(adu.end(), request.begin(), request.end());
@@ -42,6 +61,28 @@ std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t>
 }  // namespace
 
 Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
+                              std::chrono::milliseconds timeout) {
+  if (late_unit_ == unit) {
+    wait_for_quiet(timeout);
+    late_unit_.reset();
+  }
+  auto answer = exchange(unit, request, timeout);
+  if (!answer && answer.error().kind == ErrorKind::timeout) late_unit_ = unit;
+  return answer;
+}
+
+void RtuLink::wait_for_quiet(std::chrono::milliseconds limit) {
+  const Deadline give_up = Clock::now() + limit;
+  std::array<std::uint8_t, 256> dropped{};
+  while (true) {
+    const Deadline quiet = std::min(Deadline(Clock::now() + quiet_guard_), give_up);
+    auto got = stream_->read_some(dropped, quiet);
+    // Quiet, out of time, or a line that fails, which the request will then report.
+    if (!got || *got == 0) return;
+  }
+}
+
+Result<Pdu> RtuLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
   Wait wait = start_wait(timeout);
   stream_->discard_input();
@@ -64,7 +105,7 @@ Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
       received_.clear();
       return Err{Error::protocol("answer with a wrong CRC")};
     }
-    const bool belongs = bytes[0] == unit && (bytes[1] & 0x7FU) == request[0];
+    const bool belongs = bytes[0] == unit && (bytes[1] & 0x7FU) == request[0] && fits_request(bytes, request);
     Pdu answer(bytes.begin() + 1, bytes.end() - 2);
     received_.consume(*frame_size);
     if (!belongs) {

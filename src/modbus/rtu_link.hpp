@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "modbus/byte_stream.hpp"
 #include "modbus/link.hpp"
@@ -9,18 +12,29 @@
 namespace korvane::modbus {
 
 // Modbus RTU framing: unit id, PDU, CRC-16 (low byte first). The line's input is flushed before each
-// request; an answer's length follows from its function code and byte count. A frame from another unit
-// or for another function, such as a late answer to an earlier request, is discarded.
+// request; an answer's length follows from its function code and byte count. An RTU frame carries nothing
+// that ties it to its request, so a late answer to an earlier request is kept out in three ways: a frame from
+// another unit or for another function is discarded, so is a read's answer whose byte count does not fit the
+// request's count, and after a request has timed out the next request to that unit waits until the line has
+// been quiet for `quiet_guard` (at most one more time limit), dropping what arrives meanwhile.
 class RtuLink final : public Link {
  public:
-  explicit RtuLink(std::unique_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
+  RtuLink(std::unique_ptr<ByteStream> stream, std::chrono::microseconds quiet_guard)
+      : stream_(std::move(stream)), quiet_guard_(quiet_guard) {}
 
   Result<Pdu> transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                        std::chrono::milliseconds timeout) override;
 
  private:
+  Result<Pdu> exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
+                       std::chrono::milliseconds timeout);
+  void wait_for_quiet(std::chrono::milliseconds limit);
+
   std::unique_ptr<ByteStream> stream_;
+  std::chrono::microseconds quiet_guard_;
   ReceiveBuffer received_;
+  // The unit whose last request ran out of time, while its answer may still come.
+  std::optional<std::uint8_t> late_unit_;
 };
 
 }  // namespace korvane::modbus

@@ -20,11 +20,16 @@ using test_peers::PeerRequest;
 // Slack for scheduling on a busy machine (sanitizers, parallel tests).
 constexpr milliseconds kSlack{400};
 
-milliseconds request_limit(const CommandPeer& peer) {
+// The time limit of a request over a link opened with these arguments.
+milliseconds request_limit(const CommandPeer& peer, const Json& connect_args) {
   if (!peer.serial()) return modbus::tcp::kDefaultRequestTimeout;
   modbus::SerialSettings settings;
-  settings.baud = peer.connect_args(1)["baudRate"].get<std::uint32_t>();
+  settings.baud = connect_args["baudRate"].get<std::uint32_t>();
   return modbus::rtu::default_timeout(settings);
+}
+
+milliseconds request_limit(const CommandPeer& peer) {
+  return request_limit(peer, peer.connect_args(1));
 }
 
 class SilentDeviceTest : public ::testing::TestWithParam<std::string> {};
@@ -112,23 +117,51 @@ TEST_P(FaultyDeviceTest, ALateAnswerIsNeverTakenForALaterRequest) {
 INSTANTIATE_TEST_SUITE_P(Peers, FaultyDeviceTest, ::testing::Values("libmodbus_tcp", "libmodbus_rtu"),
                          [](const auto& info) { return info.param; });
 
-// Over TCP the transaction id ties each answer to its request, so not even a late answer to the same kind of
-// read is taken. (An RTU frame carries nothing of the kind: there only another function code tells them
-// apart.)
-class LateTcpAnswerTest : public FaultyDeviceTest {};
+// A device that answers 150 ms after the limit, while the next read of the same kind waits: over TCP the
+// transaction id tells the answers apart; over RTU, which carries no such id, a byte count that does not fit
+// the count, and a quiet line before the next request to that unit (at 9600 baud the wire time of a longest
+// frame, 270 ms, more than the device is late).
+struct LateAnswerCase {
+  const char* name;
+  const char* peer;
+  std::uint16_t late_count;
+  std::uint16_t next_count;
+};
 
-TEST_P(LateTcpAnswerTest, ALateAnswerToTheSameKindOfReadIsNotTakenEither) {
-  const milliseconds delay = limit_ + milliseconds(300);
-  answer_late(300, delay);
-  EXPECT_FALSE(backend_.call("read_registers", read_args(3, 300, 4)));
-  auto next = backend_.call("read_registers", read_args(3, 40, 4));
-  EXPECT_FALSE(next && *next == Json(counting(300, 4))) << "took the late answer";
-  std::this_thread::sleep_for(delay);
+class LateAnswerTest : public ::testing::TestWithParam<LateAnswerCase> {
+ protected:
+  void SetUp() override {
+    peer_ = CommandPeer::make(GetParam().peer);
+    auto args = peer_->connect_args(1);
+    if (peer_->serial()) args["baudRate"] = 9600;
+    open_link(backend_, peer_->connect_command(), args);
+    limit_ = request_limit(*peer_, args);
+  }
+
+  Backend backend_;
+  std::unique_ptr<CommandPeer> peer_;
+  milliseconds limit_{};
+};
+
+TEST_P(LateAnswerTest, ALateAnswerToTheSameKindOfReadIsNotTakenEither) {
+  const auto& c = GetParam();
+  const milliseconds delay = limit_ + milliseconds(150);
+  peer_->libmodbus()->set_behaviour([delay](const PeerRequest& request) {
+    return request.address == 300 ? PeerReply::normal().after(delay) : PeerReply::normal();
+  });
+  EXPECT_TRUE(fails_with(
+      backend_.call("read_registers", read_args(3, 300, c.late_count)),
+      "Read holding registers failed: no answer within " + std::to_string(limit_.count()) + " ms"));
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 40, c.next_count)),
+                      Json(counting(40, c.next_count))));
   EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 44, 4)), {44, 45, 46, 47}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, LateTcpAnswerTest, ::testing::Values("libmodbus_tcp"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Cases, LateAnswerTest,
+                         ::testing::Values(LateAnswerCase{"TcpEqualCounts", "libmodbus_tcp", 4, 4},
+                                           LateAnswerCase{"RtuEqualCounts", "libmodbus_rtu", 2, 2},
+                                           LateAnswerCase{"RtuDifferentCounts", "libmodbus_rtu", 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheLinkStaysListed) {
   Backend backend;

@@ -153,11 +153,17 @@ TEST_F(AnswerFaultTest, RtuAnswersThatDoNotFitTheRequestFailCleanly) {
          return with_crc({1, 0x2B, 0, 0});
        },
        ErrorKind::protocol, "answer with unknown function code 43"},
+      // A byte count that another count asks for marks the answer to another request, such as a late one.
       {"odd byte count",
        [](const Bytes&) {
          return with_crc({1, 3, 3, 0, 11, 0});
        },
-       ErrorKind::protocol, "answer with an odd byte count 3"},
+       ErrorKind::timeout, "no answer within 500 ms (1 frame not belonging to the request discarded)"},
+      {"byte count of three registers",
+       [](const Bytes&) {
+         return with_crc({1, 3, 6, 0, 11, 0, 12, 0, 13});
+       },
+       ErrorKind::timeout, "no answer within 500 ms (1 frame not belonging to the request discarded)"},
   };
   for (const auto& c : cases)
     expect_fault_then_recovery(client, c);

@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "modbus/rtu.hpp"
 #include "modbus/serial_port.hpp"
@@ -140,6 +145,93 @@ TEST(RtuDefaultTimeout, AddsTheWireTimeOfTheLongestAnswer) {
     EXPECT_EQ(modbus::rtu::default_timeout(c.settings).count(), c.milliseconds) << c.settings.baud;
   }
 }
+
+// How long the line must be quiet before the next request to a unit whose request timed out: 256 bytes and
+// 3.5 characters of wire time, rounded up to whole microseconds.
+TEST(RtuQuietGuard, IsTheWireTimeOfTheLongestFrameAndThreeAndAHalfCharacters) {
+  struct Case {
+    modbus::SerialSettings settings;
+    long microseconds;
+  };
+  const Case cases[] = {
+      {{9600, 8, modbus::Parity::none, 1, {}}, 270313},   // 10 bits per character
+      {{19200, 7, modbus::Parity::even, 2, {}}, 148672},  // 11 bits
+      {{115200, 8, modbus::Parity::odd, 1, {}}, 24779},   // 11 bits
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(modbus::rtu::quiet_guard(c.settings).count(), c.microseconds) << c.settings.baud;
+  }
+}
+
+// After a request to unit 1 has timed out on a 9600-baud line, when the next request reaches the device's end
+// of the line.
+struct QuietLineCase {
+  const char* name;
+  std::uint8_t next_unit;
+  bool line_keeps_talking;  // a byte every 20 ms from the device's end
+  long earliest_ms;
+  long latest_ms;
+};
+
+class QuietLineTest : public SerialLineTest, public ::testing::WithParamInterface<QuietLineCase> {
+ protected:
+  // Reads the device's end until `size` bytes have come or the time is up; the bytes that came.
+  std::size_t read_device_end(std::size_t size, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::size_t got = 0;
+    std::uint8_t buffer[64];
+    while (got < size && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 10) != 1) continue;
+      const auto n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    return got;
+  }
+};
+
+TEST_P(QuietLineTest, TheNextRequestToThatUnitWaitsForAQuietLineAndNoLongerThanOneMoreLimit) {
+  const auto& c = GetParam();
+  constexpr std::size_t kReadFrame = 8;
+  constexpr std::chrono::milliseconds kLimit{600};
+  auto line = open_serial_line(path_, 9600, 8, "None", 1, std::chrono::seconds(1));
+  ASSERT_TRUE(line) << line.error();
+  auto client = modbus::rtu::attach(std::move(line).value(), 1);
+  client.set_timeout(kLimit);
+  auto timed_out = client.read_holding_registers(0, 1);
+  ASSERT_FALSE(timed_out);
+  EXPECT_EQ(timed_out.error().kind, modbus::ErrorKind::timeout);
+  ASSERT_EQ(read_device_end(kReadFrame, std::chrono::seconds(1)), kReadFrame);
+
+  std::atomic<bool> talking = c.line_keeps_talking;
+  std::thread device([&] {
+    while (talking) {
+      const std::uint8_t noise = 0;
+      if (::write(master_, &noise, 1) != 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  client.set_slave(c.next_unit);
+  const auto started = std::chrono::steady_clock::now();
+  std::thread request([&] { (void)client.read_holding_registers(0, 1); });
+  const bool sent = read_device_end(kReadFrame, std::chrono::seconds(3)) == kReadFrame;
+  const auto sent_after =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+          .count();
+  talking = false;
+  request.join();
+  device.join();
+  ASSERT_TRUE(sent);
+  EXPECT_GE(sent_after, c.earliest_ms);
+  EXPECT_LT(sent_after, c.latest_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietLineTest,
+    ::testing::Values(QuietLineCase{"QuietLineSameUnitAfterTheGuard", 1, false, 270, 270 + 300},
+                      QuietLineCase{"AnotherUnitAtOnce", 2, false, 0, 200},
+                      QuietLineCase{"TalkingLineAfterOneMoreLimit", 1, true, 600, 600 + 300}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvane::modbus_tests

@@ -12,6 +12,7 @@
 #include "commands/connection/registry_commands.hpp"
 #include "commands/modbus/register_scan.hpp"
 #include "events.hpp"
+#include "modbus/rtu.hpp"
 #include "scan_fixture.hpp"
 
 namespace korvane::scanner_tests {
@@ -73,6 +74,46 @@ TEST_F(ScanFixture, ATransportFailureIsCountedAsScannedWithoutReReads) {
   expect_events(backend_.events(), {progress(3, 50, 100, 0), progress(3, 100, 100, 0), complete(3, 0)});
   EXPECT_EQ(peer_->requests_received(), 1U);
 }
+
+// Over a serial line at 9600 baud the first batch is answered 150 ms after the request's limit, while the
+// next batch waits: with as many registers as the late answer, or fewer. Its values never stand under the
+// next batch's addresses.
+class LateSerialBatch : public ::testing::TestWithParam<int> {};
+
+TEST_P(LateSerialBatch, IsNeverListedUnderTheAddressesOfTheNextBatch) {
+  const int end_address = GetParam();
+  auto started = LibmodbusPeer::rtu(1);
+  ASSERT_TRUE(started) << started.error();
+  const auto peer = std::move(*started);
+  peer->fill_pattern(100);
+  modbus::SerialSettings line;
+  line.baud = 9600;
+  const auto late = modbus::rtu::default_timeout(line) + milliseconds(150);
+  peer->set_behaviour([late](const PeerRequest& request) {
+    return request.address == 0 ? PeerReply::normal().after(late) : PeerReply::normal();
+  });
+  Backend backend;
+  ASSERT_TRUE(backend.call("connect_rtu", {{"portName", peer->client_path()},
+                                           {"baudRate", 9600},
+                                           {"dataBits", 8},
+                                           {"parity", "None"},
+                                           {"stopBits", 1},
+                                           {"slaveId", 1}}));
+  const auto answer = backend.call("scan_registers", scan_args({3}, 0, end_address, 5));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+
+  std::vector<std::pair<int, int>> listed;
+  for (const auto& payload : payloads_of(backend.events(), "scan_result"))
+    listed.emplace_back(payload["address"], payload["value"]);
+  std::vector<std::pair<int, int>> expected;
+  for (int address = 5; address <= end_address; ++address)
+    expected.emplace_back(address, address);
+  EXPECT_EQ(listed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(NextBatch, LateSerialBatch, ::testing::Values(9, 6), [](const auto& info) {
+  return info.param == 9 ? std::string("OfEqualCount") : std::string("OfFewerRegisters");
+});
 
 class StopDuringReReads : public ScanFixture, public ::testing::WithParamInterface<std::string> {};
 
