@@ -48,6 +48,8 @@ korvane::Result<SerialLine> open_serial_line(const std::string& name, std::uint3
   const SerialSettings settings{baud, static_cast<std::uint8_t>(data_bits == 7 ? 7 : 8),
                                 parity_from_text(parity_text),
                                 static_cast<std::uint8_t>(stop_bits == 2 ? 2 : 1), read_timeout};
+  // The system would take the name only up to the NUL, and open another device than the one named.
+  if (name.find('\0') != std::string::npos) return Err{name + ": the name holds a NUL character"};
   UniqueFd fd(::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return Err{failure(name, errno)};
   // Lock before touching the line, so that a refused second open leaves the holder's settings alone.

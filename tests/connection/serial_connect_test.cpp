@@ -148,6 +148,18 @@ TEST_F(SerialConnectTest, APortThatIsNotThereIsReported) {
   EXPECT_TRUE(answers(backend_.call("get_connection_status"), "disconnected"));
 }
 
+// The part before the NUL names a real port, which must not be opened in place of the one named.
+TEST_F(SerialConnectTest, APortNameWithANulCharacterIsRefusedAndOpensNothing) {
+  const std::string named = path() + std::string(1, '\0') + "1";
+  for (const std::string command : {"connect_rtu", "connect_ascii"}) {
+    EXPECT_TRUE(fails_with(backend_.call(command, serial_args(named)),
+                           "Failed to open serial port: " + named + ": the name holds a NUL character"));
+  }
+  EXPECT_TRUE(answers(backend_.call("list_connections"), Json::array()));
+  open_link(backend_, "connect_rtu", serial_args(path()));
+  EXPECT_TRUE(answers(backend_.call("read_registers", read_args(3, 3, 2)), {3, 4}));
+}
+
 TEST_F(SerialConnectTest, TwoPortsGiveTwoLinksWithTheSecondCurrent) {
   const auto other = filled_libmodbus_rtu();
   other->set_holding_registers(0, {4242});

@@ -151,6 +151,17 @@ TEST_F(SerialLine, APortThatDoesNotExistFails) {
   EXPECT_TRUE(backend.events().empty());
 }
 
+TEST_F(SerialLine, APortNameWithANulCharacterIsRefusedAndNothingIsProbed) {
+  Backend backend;
+  auto args = scan_args(1, 5);
+  const std::string named = peer_->rtu_path() + std::string(1, '\0') + "1";
+  args["portName"] = named;
+  const auto answer = backend.call("scan_rtu_slaves", args);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Failed to open serial port: " + named + ": the name holds a NUL character");
+  EXPECT_TRUE(backend.events().empty());
+}
+
 TEST_F(SerialLine, StopLetsTheProbeInFlightFinishAndClosesThePort) {
   Backend backend;
   // From id 6 on nothing answers, so every probe waits one time-out.

@@ -127,6 +127,10 @@ TEST_F(SerialLineTest, OpenFailuresNameThePortAndTheReason) {
   auto not_a_tty = open_serial_line("/dev/null", 9600, 8, "None", 1, std::chrono::seconds(1));
   ASSERT_FALSE(not_a_tty);
   EXPECT_EQ(not_a_tty.error(), "/dev/null: Inappropriate ioctl for device");
+  const std::string with_nul = path_ + std::string(1, '\0') + "x";
+  auto cut = open_serial_line(with_nul, 9600, 8, "None", 1, std::chrono::seconds(1));
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error(), with_nul + ": the name holds a NUL character");
 }
 
 // 1000 ms plus the wire time of a 256-byte answer, rounded up to whole milliseconds.
