@@ -12,7 +12,7 @@
 
 #include "json/value.hpp"
 
-#include "commands/logging/db_state.hpp"
+#include "db/db_state.hpp"
 #include "platform/app.hpp"
 
 namespace korvane::bench {
@@ -32,7 +32,7 @@ class BenchApp {
   explicit BenchApp(const std::string& identifier);
 
   platform::App& app() { return *app_; }
-  logging::DbStateLock& db() { return *app_->state<logging::DbStateLock>(); }
+  db::DbStateLock& db() { return *app_->state<db::DbStateLock>(); }
   // Runs one command through the dispatcher and waits for its answer; a failure ends the benchmark.
   Json call(const std::string& command, Json args = Json::object());
   // Runs SQL of the benchmark's own set-up.

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "bench_app.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/run_statement.hpp"
 #include "libmodbus_peer.hpp"
 
 namespace {
@@ -56,9 +56,8 @@ double autocommit_inserts_per_second(BenchApp& bench) {
   const auto started = Clock::now();
   while (Clock::now() - started < kInsertWindow) {
     auto db = bench.db().lock();
-    auto done =
-        logging::run_statement(db->db, kInsert, std::string("insert-rate"), inserted, std::int64_t{7},
-                               std::int64_t{3}, std::int64_t{17254}, 230.5, std::string("Register 7"));
+    auto done = db::run_statement(db->db, kInsert, std::string("insert-rate"), inserted, std::int64_t{7},
+                                  std::int64_t{3}, std::int64_t{17254}, 230.5, std::string("Register 7"));
     if (!done) fail("insert failed: " + done.error());
     ++inserted;
   }

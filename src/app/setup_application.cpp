@@ -1,7 +1,7 @@
 #include "app/fatal_stop.hpp"
 #include "app/lib.hpp"
 #include "commands/device_templates/seed.hpp"
-#include "commands/logging/db_state.hpp"
+#include "db/db_state.hpp"
 
 namespace korvane::app {
 
@@ -12,7 +12,7 @@ void setup_application(platform::App& app) {
   if (!table) fatal_stop("Failed to initialize templates table", table.error());
   auto seeded = device_templates::seed_builtin_templates(*db);
   if (!seeded) fatal_stop("Failed to seed builtin templates", seeded.error());
-  app.manage(std::make_shared<logging::DbStateLock>(logging::DbState{std::move(*db)}));
+  app.manage(std::make_shared<db::DbStateLock>(db::DbState{std::move(*db)}));
 }
 
 }  // namespace korvane::app

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/logging/db_state.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/db_state.hpp"
+#include "db/run_statement.hpp"
 
 namespace korvane::testing {
 namespace {
 
 template <typename... Params>
 void run(Backend& backend, const std::string& sql, const Params&... params) {
-  auto db = backend.app().state<logging::DbStateLock>()->lock();
-  auto done = logging::run_statement(db->db, sql, params...);
+  auto db = backend.app().state<db::DbStateLock>()->lock();
+  auto done = db::run_statement(db->db, sql, params...);
   ASSERT_TRUE(done.ok()) << sql << ": " << done.error();
 }
 

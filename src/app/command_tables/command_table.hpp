@@ -6,8 +6,8 @@
 
 #include "commands/connection/app_state.hpp"
 #include "commands/discovery/scan_state.hpp"
-#include "commands/logging/db_state.hpp"
 #include "commands/logging/logging_state.hpp"
+#include "db/db_state.hpp"
 #include "platform/command_args.hpp"
 
 namespace korvane::app {
@@ -43,6 +43,6 @@ using OptionalText = std::optional<std::string>;
 using AppStateParam = State<connection::AppState>;
 using ScanStateParam = State<discovery::ScanStateLock>;
 using LogStateParam = State<logging::LoggingStateLock>;
-using DbStateParam = State<logging::DbStateLock>;
+using DbStateParam = State<db::DbStateLock>;
 
 }  // namespace korvane::app

@@ -12,7 +12,7 @@
 namespace korvane::app {
 namespace {
 
-using logging::DbStateLock;
+using db::DbStateLock;
 using logging::LoggingStateLock;
 using DbStatePtr = std::shared_ptr<DbStateLock>;
 using LogStatePtr = std::shared_ptr<LoggingStateLock>;

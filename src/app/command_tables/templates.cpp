@@ -10,8 +10,8 @@
 namespace korvane::app {
 namespace {
 
+using db::DbStateLock;
 using device_templates::DeviceTemplate;
-using logging::DbStateLock;
 using templates::ConnectionProfile;
 using DbStatePtr = std::shared_ptr<DbStateLock>;
 

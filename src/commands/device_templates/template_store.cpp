@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "commands/device_templates/template_rows.hpp"
-#include "commands/logging/db_error.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/db_error.hpp"
+#include "db/run_statement.hpp"
 #include "json/record.hpp"
 #include "util/new_id.hpp"
 
@@ -24,27 +24,26 @@ constexpr std::string_view kStore =
 
 }  // namespace
 
-Result<DeviceTemplate> fetch_template(logging::DbStateLock& db_state, const std::string& id) {
+Result<DeviceTemplate> fetch_template(db::DbStateLock& db_state, const std::string& id) {
   auto state = db_state.lock();
   auto statement = state->db.prepare(kFetch);
-  if (!statement) return Err(logging::db_error(statement.error()));
+  if (!statement) return Err(db::db_error(statement.error()));
   auto read = template_from_row(*statement, id);
   if (!read) return Err("Template not found: " + read.error());
   return read;
 }
 
-Result<std::string> store_user_template(logging::DbStateLock& db_state, DeviceTemplate device_template) {
+Result<std::string> store_user_template(db::DbStateLock& db_state, DeviceTemplate device_template) {
   std::string id = device_template.id.empty() ? new_id() : std::move(device_template.id);
   // Writing these texts cannot fail, so there is no "JSON error" to give.
   std::string registers = template_registers_to_json(device_template.registers);
   std::string tags = json::to_compact_text(device_template.tags);
   auto state = db_state.lock();
   const DeviceTemplate& t = device_template;
-  auto stored =
-      logging::run_statement(state->db, kStore, id, t.manufacturer, t.model, t.description, t.category,
-                             t.protocol, static_cast<std::int64_t>(t.default_baud), t.default_parity,
-                             static_cast<std::int64_t>(t.default_slave_id), registers, tags, t.version);
-  if (!stored) return Err(logging::db_error(stored.error()));
+  auto stored = db::run_statement(state->db, kStore, id, t.manufacturer, t.model, t.description, t.category,
+                                  t.protocol, static_cast<std::int64_t>(t.default_baud), t.default_parity,
+                                  static_cast<std::int64_t>(t.default_slave_id), registers, tags, t.version);
+  if (!stored) return Err(db::db_error(stored.error()));
   return id;
 }
 

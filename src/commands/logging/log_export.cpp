@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/logging/db_error.hpp"
 #include "commands/logging/log_export_text.hpp"
 #include "commands/logging/log_rows.hpp"
 #include "commands/logging/replace_file.hpp"
+#include "db/db_error.hpp"
 #include "db/rows.hpp"
 
 namespace korvane::logging {
@@ -16,19 +16,20 @@ constexpr std::string_view kSelectSessionData =
     "SELECT timestamp, address, fc, raw_value, interpreted_value, label FROM log_data WHERE session_id = ?1 "
     "ORDER BY timestamp ASC";
 
-Result<std::vector<LogDataPoint>> read_session_data(const std::string& session_id, DbStateLock& db_state) {
+Result<std::vector<LogDataPoint>> read_session_data(const std::string& session_id,
+                                                    db::DbStateLock& db_state) {
   auto db = db_state.lock();
   auto statement = db->db.prepare(kSelectSessionData);
-  if (!statement) return Err(db_error(statement.error()));
+  if (!statement) return Err(db::db_error(statement.error()));
   auto bound = statement->bind(1, session_id);
-  if (!bound) return Err(db_error(bound.error()));
+  if (!bound) return Err(db::db_error(bound.error()));
   return db::collect_readable_rows(*statement, log_data_from_row);
 }
 
 }  // namespace
 
 Status<> export_log(const std::string& session_id, const std::string& format,
-                    const std::filesystem::path& path, DbStateLock& db_state) {
+                    const std::filesystem::path& path, db::DbStateLock& db_state) {
   auto points = read_session_data(session_id, db_state);
   if (!points) return Err(points.take_error());
   std::string text;

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "commands/connection/registry.hpp"
-#include "commands/logging/db_error.hpp"
 #include "commands/logging/logging_task.hpp"
 #include "commands/logging/now_millis.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/db_error.hpp"
+#include "db/run_statement.hpp"
 #include "platform/runtime.hpp"
 #include "util/new_id.hpp"
 
@@ -27,7 +27,7 @@ std::string summarize_connection(const connection::ModbusConnection& link) {
 Result<std::string> start_logging(platform::App& app, const std::string& connection_id,
                                   std::vector<RegisterConfig> registers, std::uint32_t interval_ms,
                                   const std::string& session_name, connection::AppState& app_state,
-                                  DbStateLock& db_state, LoggingStateLock& log_state) {
+                                  db::DbStateLock& db_state, LoggingStateLock& log_state) {
   std::string session_id = new_id();
   auto connection_info = connection::with_connection(
       app_state, connection_id,
@@ -36,10 +36,10 @@ Result<std::string> start_logging(platform::App& app, const std::string& connect
   const std::int64_t start_time = now_millis();
   {
     auto db = db_state.lock();
-    auto stored = run_statement(
+    auto stored = db::run_statement(
         db->db, "INSERT INTO log_sessions (id, name, start_time, connection_info) VALUES (?1, ?2, ?3, ?4)",
         session_id, session_name, start_time, *connection_info);
-    if (!stored) return Err(db_error(stored.error()));
+    if (!stored) return Err(db::db_error(stored.error()));
   }
   auto stop_flag = new_stop_flag();
   log_state.lock()->sessions.emplace(session_id, stop_flag);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "commands/connection/app_state.hpp"
-#include "commands/logging/db_state.hpp"
 #include "commands/logging/logging_state.hpp"
 #include "commands/logging/register_config.hpp"
+#include "db/db_state.hpp"
 #include "platform/app.hpp"
 #include "util/result.hpp"
 
@@ -23,7 +23,7 @@ std::string summarize_connection(const connection::ModbusConnection& link);
 Result<std::string> start_logging(platform::App& app, const std::string& connection_id,
                                   std::vector<RegisterConfig> registers, std::uint32_t interval_ms,
                                   const std::string& session_name, connection::AppState& app_state,
-                                  DbStateLock& db_state, LoggingStateLock& log_state);
+                                  db::DbStateLock& db_state, LoggingStateLock& log_state);
 
 // Raises the session's stop flag without waiting for its task; an id that is not running changes nothing.
 void stop_logging(const std::string& session_id, LoggingStateLock& log_state);

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "commands/connection/register_access.hpp"
-#include "commands/logging/db_state.hpp"
 #include "commands/logging/log_records.hpp"
 #include "commands/logging/now_millis.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/db_state.hpp"
+#include "db/run_statement.hpp"
 
 namespace korvane::logging {
 namespace {
@@ -34,19 +34,19 @@ std::optional<std::vector<std::uint16_t>> read_register(platform::App& app, cons
 // A failed insert is ignored: the value still counts and its event still goes out.
 void store_value(platform::App& app, const std::string& session_id, std::int64_t timestamp,
                  const RegisterConfig& config, std::uint16_t raw_value, double value) {
-  auto db_state = app.state<DbStateLock>();
+  auto db_state = app.state<db::DbStateLock>();
   if (!db_state) return;
   auto db = db_state->lock();
-  (void)run_statement(db->db, kInsertValue, session_id, timestamp, std::int64_t{config.address},
-                      std::int64_t{config.function_code}, std::int64_t{raw_value}, value, config.label);
+  (void)db::run_statement(db->db, kInsertValue, session_id, timestamp, std::int64_t{config.address},
+                          std::int64_t{config.function_code}, std::int64_t{raw_value}, value, config.label);
 }
 
 void store_end_time(platform::App& app, const std::string& session_id) {
   const std::int64_t end_time = now_millis();
-  auto db_state = app.state<DbStateLock>();
+  auto db_state = app.state<db::DbStateLock>();
   if (!db_state) return;
   auto db = db_state->lock();
-  (void)run_statement(db->db, kUpdateEndTime, end_time, session_id);
+  (void)db::run_statement(db->db, kUpdateEndTime, end_time, session_id);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "commands/logging/db_error.hpp"
 #include "commands/logging/log_rows.hpp"
-#include "commands/logging/run_statement.hpp"
+#include "db/db_error.hpp"
 #include "db/rows.hpp"
+#include "db/run_statement.hpp"
 
 namespace korvane::logging {
 namespace {
@@ -20,17 +20,18 @@ constexpr std::string_view kSelectLogData =
 
 }  // namespace
 
-Result<std::vector<LogSession>> list_log_sessions(DbStateLock& db_state) {
+Result<std::vector<LogSession>> list_log_sessions(db::DbStateLock& db_state) {
   auto db = db_state.lock();
   auto statement = db->db.prepare(kListSessions);
-  if (!statement) return Err(db_error(statement.error()));
+  if (!statement) return Err(db::db_error(statement.error()));
   return db::collect_readable_rows(*statement, log_session_from_row);
 }
 
 Result<std::vector<LogDataPoint>> get_log_data(const std::string& session_id,
                                                std::optional<std::int64_t> start_time,
                                                std::optional<std::int64_t> end_time,
-                                               std::optional<std::uint32_t> limit, DbStateLock& db_state) {
+                                               std::optional<std::uint32_t> limit,
+                                               db::DbStateLock& db_state) {
   auto db = db_state.lock();
   std::string sql(kSelectLogData);
   std::vector<std::int64_t> bounds;
@@ -44,20 +45,20 @@ Result<std::vector<LogDataPoint>> get_log_data(const std::string& session_id,
   sql += " ORDER BY timestamp ASC LIMIT " + std::to_string(limit.value_or(kDefaultLogDataLimit));
 
   auto statement = db->db.prepare(sql);
-  if (!statement) return Err(db_error(statement.error()));
+  if (!statement) return Err(db::db_error(statement.error()));
   auto bound = statement->bind(1, session_id);
   for (std::size_t i = 0; bound && i < bounds.size(); ++i)
     bound = statement->bind(static_cast<int>(i + 2), bounds[i]);
-  if (!bound) return Err(db_error(bound.error()));
+  if (!bound) return Err(db::db_error(bound.error()));
   return db::collect_readable_rows(*statement, log_data_from_row);
 }
 
-Status<> delete_log_session(const std::string& session_id, DbStateLock& db_state) {
+Status<> delete_log_session(const std::string& session_id, db::DbStateLock& db_state) {
   auto db = db_state.lock();
   for (std::string_view sql :
        {"DELETE FROM log_data WHERE session_id = ?1", "DELETE FROM log_sessions WHERE id = ?1"}) {
-    auto done = run_statement(db->db, sql, session_id);
-    if (!done) return Err(db_error(done.error()));
+    auto done = db::run_statement(db->db, sql, session_id);
+    if (!done) return Err(db::db_error(done.error()));
   }
   return ok();
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/logging/db_state.hpp"
 #include "commands/logging/log_records.hpp"
+#include "db/db_state.hpp"
 #include "util/result.hpp"
 
 namespace korvane::logging {
@@ -17,17 +17,17 @@ namespace korvane::logging {
 inline constexpr std::uint32_t kDefaultLogDataLimit = 10000;
 
 // Every session, newest start time first, with its number of stored values.
-Result<std::vector<LogSession>> list_log_sessions(DbStateLock& db_state);
+Result<std::vector<LogSession>> list_log_sessions(db::DbStateLock& db_state);
 
 // The session's values with start_time <= timestamp <= end_time (either bound optional), oldest first, at
 // most `limit` (10000 when none).
 Result<std::vector<LogDataPoint>> get_log_data(const std::string& session_id,
                                                std::optional<std::int64_t> start_time,
                                                std::optional<std::int64_t> end_time,
-                                               std::optional<std::uint32_t> limit, DbStateLock& db_state);
+                                               std::optional<std::uint32_t> limit, db::DbStateLock& db_state);
 
 // Deletes the session's values, then its row; two statements without a transaction. Does not stop a running
 // session.
-Status<> delete_log_session(const std::string& session_id, DbStateLock& db_state);
+Status<> delete_log_session(const std::string& session_id, db::DbStateLock& db_state);
 
 }  // namespace korvane::logging

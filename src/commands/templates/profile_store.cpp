@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "commands/logging/db_error.hpp"
-#include "commands/logging/run_statement.hpp"
 #include "commands/templates/profile_rows.hpp"
+#include "db/db_error.hpp"
+#include "db/run_statement.hpp"
 #include "util/new_id.hpp"
 
 namespace korvane::templates {
@@ -29,26 +29,25 @@ std::optional<std::int64_t> widened(const std::optional<Integer>& value) {
 
 }  // namespace
 
-Result<ConnectionProfile> fetch_profile(logging::DbStateLock& db_state, const std::string& id) {
+Result<ConnectionProfile> fetch_profile(db::DbStateLock& db_state, const std::string& id) {
   auto state = db_state.lock();
   auto statement = state->db.prepare(kFetch);
-  if (!statement) return Err(logging::db_error(statement.error()));
+  if (!statement) return Err(db::db_error(statement.error()));
   auto read = read_profile(*statement, id);
   if (!read) return Err("Profile not found: " + read.error());
   return read;
 }
 
-Result<std::string> store_profile(logging::DbStateLock& db_state, ConnectionProfile profile) {
+Result<std::string> store_profile(db::DbStateLock& db_state, ConnectionProfile profile) {
   std::string id = profile.id ? std::move(*profile.id) : new_id();
   // Writing the register list cannot fail, so there is no "JSON error" to give.
   std::string registers = logging::register_configs_to_json(profile.registers);
   auto state = db_state.lock();
   const ConnectionProfile& p = profile;
-  auto stored =
-      logging::run_statement(state->db, kStore, id, p.name, p.conn_type, p.tcp_ip, widened(p.tcp_port),
-                             p.rtu_port, widened(p.rtu_baud), p.rtu_parity, widened(p.rtu_stop_bits),
-                             static_cast<std::int64_t>(p.slave_id), registers);
-  if (!stored) return Err(logging::db_error(stored.error()));
+  auto stored = db::run_statement(state->db, kStore, id, p.name, p.conn_type, p.tcp_ip, widened(p.tcp_port),
+                                  p.rtu_port, widened(p.rtu_baud), p.rtu_parity, widened(p.rtu_stop_bits),
+                                  static_cast<std::int64_t>(p.slave_id), registers);
+  if (!stored) return Err(db::db_error(stored.error()));
   return id;
 }
 

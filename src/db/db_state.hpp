@@ -3,13 +3,13 @@
 #include "db/database.hpp"
 #include "util/mutex.hpp"
 
-namespace korvane::logging {
+namespace korvane::db {
 
 // The one database connection; opened without SQLite's own mutex, so this lock is what serialises its use.
 struct DbState {
-  db::Database db;
+  Database db;
 };
 
 using DbStateLock = Mutex<DbState>;
 
-}  // namespace korvane::logging
+}  // namespace korvane::db

@@ -8,11 +8,11 @@
 #include "db/database.hpp"
 #include "util/result.hpp"
 
-namespace korvane::logging {
+namespace korvane::db {
 
 // Prepares a statement that returns no rows, binds the parameters to ?1, ?2, ... in order and runs it.
 template <typename... Params>
-Status<> run_statement(db::Database& db, std::string_view sql, const Params&... params) {
+Status<> run_statement(Database& db, std::string_view sql, const Params&... params) {
   auto statement = db.prepare(sql);
   if (!statement) return Err(statement.take_error());
   int index = 0;
@@ -27,4 +27,4 @@ Status<> run_statement(db::Database& db, std::string_view sql, const Params&... 
   return statement->run();
 }
 
-}  // namespace korvane::logging
+}  // namespace korvane::db
