@@ -1,0 +1,3 @@
+export function ConnectView() {
+  return <h2 className="text-lg font-semibold">Connect</h2>;
+}
