@@ -42,6 +42,20 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
+const char* page_error_recorder_script() {
+  return R"js((() => {
+  const errors = [];
+  Object.defineProperty(window, '__KORVANE_PAGE_ERRORS__', { value: errors });
+  window.addEventListener('error', (event) => {
+    errors.push(`error: ${event.message || String(event.error)} (${event.filename}:${event.lineno})`);
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    errors.push(`unhandled rejection: ${reason instanceof Error ? reason.message : String(reason)}`);
+  });
+})();)js";
+}
+
 void allow_automation(WebKitWebContext* context, WebKitWebView* view, const std::string& product_name,
                       const std::string& version) {
   auto* target = new AutomationTarget{view, product_name, version_numbers(version)};

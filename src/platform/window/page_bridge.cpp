@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/app_origin.hpp"
+#include "platform/window/automation.hpp"
 #include "platform/window/ipc_script.hpp"
 
 namespace korvane::platform::window {
@@ -84,15 +85,20 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
-WebKitUserContentManager* channel_content_manager(const std::string& key) {
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+void add_start_script(WebKitUserContentManager* manager, const std::string& source) {
   const std::string origin_pattern = app_url("*");
   const char* allow_list[] = {origin_pattern.c_str(), nullptr};
   WebKitUserScript* script =
-      webkit_user_script_new(ipc_script(key).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
+}
+
+WebKitUserContentManager* channel_content_manager(const std::string& key, bool automation) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  if (automation) add_start_script(manager, page_error_recorder_script());
+  add_start_script(manager, ipc_script(key));
   return manager;
 }
 
@@ -100,7 +106,7 @@ WebKitUserContentManager* channel_content_manager(const std::string& key) {
 
 WebKitWebView* create_channel_web_view(WebKitWebContext* context, App& app, Dispatcher dispatcher,
                                        ChannelSettings settings, bool automation) {
-  WebKitUserContentManager* manager = channel_content_manager(settings.key);
+  WebKitUserContentManager* manager = channel_content_manager(settings.key, automation);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", manager, "is-controlled-by-automation",
                                             automation ? TRUE : FALSE, nullptr));
