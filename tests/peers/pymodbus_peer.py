@@ -7,6 +7,9 @@ Run with Debian's interpreter (/usr/bin/python3), which has python3-pymodbus:
 
 When both servers listen it prints one JSON line, e.g. {"tcp_port": 5020, "rtu_path": "/dev/pts/7"}, and
 serves until it is killed. Port 0 picks a free port. The RTU path is the client's end of a pty pair.
+SIGUSR1 makes every unit fall silent and SIGUSR2 lets them answer again (the links stay open). With --log FILE
+every request that arrives is appended to FILE as one line "{seconds} {unit} {function} {address} {count}", the
+seconds from a monotonic clock, whether it is answered or not.
 
 Units come from a JSON config (--config FILE or --config-json TEXT) and the shorthand options:
   {"units": {"1": {"coils": {"0": [1, 0, 1]}, "holding_registers": {"100": [7, 8]},
@@ -22,7 +25,9 @@ import asyncio
 import json
 import logging
 import os
+import signal
 import sys
+import time
 import tty
 
 from pymodbus.datastore import ModbusSequentialDataBlock, ModbusServerContext, ModbusSlaveContext
@@ -83,12 +88,24 @@ class Unit:
 class Behaviour:
     """Answers requests per unit: pymodbus's own execution, or a chosen exception, late, or not at all."""
 
-    def __init__(self, units):
+    def __init__(self, units, log=None):
         self.units = units
+        self.log = log
+        self.silenced = False
+
+    def record(self, request):
+        if self.log is None:
+            return
+        count = getattr(request, "count", None)
+        if count is None:
+            count = len(request.values) if isinstance(getattr(request, "values", None), list) else 1
+        self.log.write(f"{time.monotonic():.6f} {request.unit_id} {request.function_code} {request.address} {count}\n")
+        self.log.flush()
 
     def execute(self, handler, request, addr):
+        self.record(request)
         unit = self.units.get(request.unit_id)
-        if unit is None or unit.silent:
+        if unit is None or unit.silent or self.silenced:
             return
         code = unit.exception_for(request)
         if code is not None:
@@ -167,7 +184,10 @@ class PtyBridge:
 
 
 async def serve(args):
-    behaviour = Behaviour(read_config(args))
+    behaviour = Behaviour(read_config(args), open(args.log, "a", encoding="utf-8") if args.log else None)
+    loop = asyncio.get_running_loop()
+    loop.add_signal_handler(signal.SIGUSR1, lambda: setattr(behaviour, "silenced", True))
+    loop.add_signal_handler(signal.SIGUSR2, lambda: setattr(behaviour, "silenced", False))
     context = ModbusServerContext(slaves={k: v.context for k, v in behaviour.units.items()}, single=False)
     ready = {}
     keep = []
@@ -179,7 +199,7 @@ async def serve(args):
         await server.serving
         ready["tcp_port"] = server.server.sockets[0].getsockname()[1]
     if args.rtu:
-        bridge = PtyBridge(asyncio.get_running_loop())
+        bridge = PtyBridge(loop)
         server = ModbusSerialServer(context, framer=ModbusRtuFramer, port=bridge.server_path,
                                     baudrate=args.baud, handler=handler_class(ModbusSingleRequestHandler, behaviour),
                                     ignore_missing_slaves=True)
@@ -204,6 +224,7 @@ def main():
                         help="a unit that answers every request with this exception code (0-255)")
     parser.add_argument("--exception-range", action="append", default=[], metavar="ID:FIRST-LAST[:CODE]",
                         help="addresses answered with an exception (default code 2)")
+    parser.add_argument("--log", metavar="FILE", help="append one line per request that arrives to FILE")
     parser.add_argument("--verbose", action="store_true", help="log pymodbus's traffic to stderr")
     args = parser.parse_args()
     if args.tcp is None and not args.rtu:
