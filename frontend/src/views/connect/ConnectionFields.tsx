@@ -1,6 +1,7 @@
 import { RefreshCw, Wifi } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { HelpTip } from '../../common/HelpTip';
+import { SelectField } from '../../common/SelectField';
 import type { SerialPortEntry } from '../../types';
 import { baudRates, parities, portOptionText, stopBitChoices, type ConnectForm } from './connectForm';
 import { formFieldClass } from './formFieldClass';
@@ -49,7 +50,14 @@ function PortSelect({ id, ports, value, disabled, onChange }: {
   // A port chosen by a profile, or one that left the list, stays chosen and is offered as it is.
   const unlisted = value !== '' && !ports.some((port) => port.name === value);
   return (
-    <select id={id} value={value} disabled={disabled} onChange={(event) => onChange(event.target.value)} className={formFieldClass}>
+    <SelectField
+      id={id}
+      value={value}
+      disabled={disabled}
+      onChange={(event) => onChange(event.target.value)}
+      wrapperClassName="min-w-0 flex-1"
+      className={formFieldClass}
+    >
       {unlisted && <option value={value}>{value}</option>}
       {ports.length === 0 ? (
         <option value="">Geen poorten gevonden</option>
@@ -60,7 +68,7 @@ function PortSelect({ id, ports, value, disabled, onChange }: {
           </option>
         ))
       )}
-    </select>
+    </SelectField>
   );
 }
 
@@ -74,14 +82,21 @@ function ChoiceSelect({ id, choices, value, disabled, onChange }: {
   // A loaded profile may hold a value outside the fixed choices; it is offered as it is.
   const unlisted = !choices.includes(value);
   return (
-    <select id={id} value={value} disabled={disabled} onChange={(event) => onChange(event.target.value)} className={formFieldClass}>
+    <SelectField
+      id={id}
+      value={value}
+      disabled={disabled}
+      onChange={(event) => onChange(event.target.value)}
+      wrapperClassName="w-full"
+      className={formFieldClass}
+    >
       {unlisted && <option value={value}>{value}</option>}
       {choices.map((choice) => (
         <option key={choice} value={choice}>
           {choice}
         </option>
       ))}
-    </select>
+    </SelectField>
   );
 }
 

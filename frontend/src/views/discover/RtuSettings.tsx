@@ -1,5 +1,6 @@
 import { RefreshCw } from 'lucide-react';
 import { HelpTip } from '../../common/HelpTip';
+import { SelectField } from '../../common/SelectField';
 import type { SerialPortEntry } from '../../types';
 import { baudRates, parities, stopBitChoices, type DiscoverForm } from './discoverForm';
 import { portOptionText } from './discoverTexts';
@@ -21,12 +22,13 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
   return (
     <>
       <SettingField label="COM Poort">
-        <select
+        <SelectField
           aria-label="COM Poort"
           value={form.serialPort}
           disabled={scanning}
           onChange={(event) => onChange({ serialPort: event.target.value })}
-          className={`${settingInputClass} w-44`}
+          wrapperClassName="w-44"
+          className={settingInputClass}
         >
           {unlisted && <option value={form.serialPort}>{form.serialPort}</option>}
           {ports.length === 0 ? (
@@ -38,7 +40,7 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
               </option>
             ))
           )}
-        </select>
+        </SelectField>
         <button
           type="button"
           aria-label="Poorten vernieuwen"
@@ -50,7 +52,7 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
         </button>
       </SettingField>
       <SettingField label="Baud">
-        <select
+        <SelectField
           aria-label="Baud"
           value={form.baudRate}
           disabled={scanning}
@@ -62,10 +64,10 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
               {rate}
             </option>
           ))}
-        </select>
+        </SelectField>
       </SettingField>
       <SettingField label="Parity">
-        <select
+        <SelectField
           aria-label="Parity"
           value={form.parity}
           disabled={scanning}
@@ -77,10 +79,10 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
               {parity}
             </option>
           ))}
-        </select>
+        </SelectField>
       </SettingField>
       <SettingField label="Stop">
-        <select
+        <SelectField
           aria-label="Stop"
           value={form.stopBits}
           disabled={scanning}
@@ -92,7 +94,7 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
               {bits}
             </option>
           ))}
-        </select>
+        </SelectField>
       </SettingField>
       <SettingField label="Slave ID Bereik" help={<HelpTip text={slaveRangeHelp} />}>
         <input
