@@ -18,7 +18,7 @@ export function ProgressBlock({ progress, mode, resultCount, scanning, startTime
       <div className="flex items-center justify-between text-sm">
         <span className="text-neutral-300">{progressText(progress, mode)}</span>
         <span className="flex items-center gap-2 text-neutral-400">
-          {foundText(resultCount)}
+          <span>{foundText(resultCount)}</span>
           {scanning && (
             <>
               <span className="font-mono text-xs text-neutral-500">{timeLeftText(progress, startTime, Date.now())}</span>
