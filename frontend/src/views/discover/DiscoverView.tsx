@@ -1,20 +1,32 @@
 import { Search, Square } from 'lucide-react';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { callCommand } from '../../bridge';
 import { useConnectionStore } from '../../stores/connectionStore';
 import type { SerialPortEntry } from '../../types';
 import { initialForm, scanCall, type DiscoverForm } from './discoverForm';
 import { emptyAreaText, localRange, type DiscoverMode } from './discoverTexts';
 import { ProgressBlock } from './ProgressBlock';
-import { ResultTable } from './ResultTable';
+import { ResultTable, type ResultColumn } from './ResultTable';
 import { RtuResultRow, type RtuConfig } from './RtuResultRow';
 import { RtuSettings } from './RtuSettings';
 import { TcpResultRow } from './TcpResultRow';
 import { TcpSettings } from './TcpSettings';
 import { useDiscoveryScan } from './useDiscoveryScan';
 
-const tcpColumns = ['IP Adres', 'Poort', 'Status', 'Reactietijd', 'Actie'] as const;
-const rtuColumns = ['Slave ID', 'Status', 'Reactietijd', 'Exception', 'Actie'] as const;
+const tcpColumns: ResultColumn[] = [
+  { label: 'IP Adres', width: '24%' },
+  { label: 'Poort', width: '14%' },
+  { label: 'Status', width: '22%' },
+  { label: 'Reactietijd', width: '18%' },
+  { label: 'Actie', width: '22%' },
+];
+const rtuColumns: ResultColumn[] = [
+  { label: 'Slave ID', width: '14%' },
+  { label: 'Status', width: '20%' },
+  { label: 'Reactietijd', width: '16%' },
+  { label: 'Exception', width: '30%' },
+  { label: 'Actie', width: '20%' },
+];
 
 const modeButtons: { mode: DiscoverMode; label: string; chosenClass: string }[] = [
   { mode: 'tcp', label: 'TCP Netwerk Scan', chosenClass: 'bg-[#3B82F6] text-white' },
@@ -55,14 +67,16 @@ export function DiscoverView() {
     if (mode === 'rtu') void loadPorts();
   }, [mode, loadPorts]);
 
-  const detectNetwork = async () => {
+  const detectNetwork = useCallback(async () => {
     try {
       const range = localRange(await callCommand<string>('get_local_ip'));
       if (range) changeForm({ firstAddress: range.first, lastAddress: range.last });
     } catch {
       // Without a local address the range stays as typed.
     }
-  };
+  }, [changeForm]);
+  const onDetect = useCallback(() => void detectNetwork(), [detectNetwork]);
+  const onRefreshPorts = useCallback(() => void loadPorts(), [loadPorts]);
 
   const startScan = () => {
     const { command, args } = scanCall(mode, form);
@@ -71,7 +85,11 @@ export function DiscoverView() {
 
   const resultCount = mode === 'tcp' ? results.tcp.length : results.rtu.length;
   const emptyText = emptyAreaText(scanning, resultCount, progress);
-  const rtuConfig: RtuConfig = { port: form.serialPort, baudRate: form.baudRate, parity: form.parity, stopBits: form.stopBits };
+  const { serialPort, baudRate, parity, stopBits } = form;
+  const rtuConfig = useMemo<RtuConfig>(
+    () => ({ port: serialPort, baudRate, parity, stopBits }),
+    [serialPort, baudRate, parity, stopBits],
+  );
 
   return (
     <div className="flex h-full flex-col gap-4">
@@ -96,7 +114,7 @@ export function DiscoverView() {
 
       <div className="flex flex-wrap items-end gap-4 rounded border border-neutral-700 bg-[#171717] p-4">
         {mode === 'tcp' ? (
-          <TcpSettings form={form} scanning={scanning} onChange={changeForm} onDetect={() => void detectNetwork()} />
+          <TcpSettings form={form} scanning={scanning} onChange={changeForm} onDetect={onDetect} />
         ) : (
           <RtuSettings
             form={form}
@@ -104,7 +122,7 @@ export function DiscoverView() {
             ports={ports}
             loadingPorts={loadingPorts}
             onChange={changeForm}
-            onRefreshPorts={() => void loadPorts()}
+            onRefreshPorts={onRefreshPorts}
           />
         )}
         <div className="ml-auto">

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import type { RtuDiscoveryResult } from '../../types';
 import { ConnectButton } from './ConnectButton';
@@ -23,7 +24,8 @@ function ExceptionCell({ code }: { code: number | null }) {
   );
 }
 
-export function RtuResultRow({ result, rtuConfig }: { result: RtuDiscoveryResult; rtuConfig: RtuConfig }) {
+// Drawn again only when the form's serial settings change, not each time other results arrive.
+export const RtuResultRow = memo(function RtuResultRow({ result, rtuConfig }: { result: RtuDiscoveryResult; rtuConfig: RtuConfig }) {
   return (
     <tr className={resultRowClass}>
       <td className={`${resultCellClass} font-mono`}>{result.slave_id}</td>
@@ -46,4 +48,4 @@ export function RtuResultRow({ result, rtuConfig }: { result: RtuDiscoveryResult
       </td>
     </tr>
   );
-}
+});

@@ -1,4 +1,5 @@
 import { RefreshCw } from 'lucide-react';
+import { memo } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { SelectField } from '../../common/SelectField';
 import type { SerialPortEntry } from '../../types';
@@ -16,7 +17,8 @@ interface RtuSettingsProps {
   onRefreshPorts: () => void;
 }
 
-export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onRefreshPorts }: RtuSettingsProps) {
+// Not drawn again while results arrive, only when the form or the scanning state changes.
+export const RtuSettings = memo(function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onRefreshPorts }: RtuSettingsProps) {
   // A chosen port that left a refreshed list stays chosen and is offered as it is.
   const unlisted = form.serialPort !== '' && !ports.some((port) => port.name === form.serialPort);
   return (
@@ -124,4 +126,4 @@ export function RtuSettings({ form, scanning, ports, loadingPorts, onChange, onR
       </SettingField>
     </>
   );
-}
+});

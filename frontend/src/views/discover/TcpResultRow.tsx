@@ -1,9 +1,11 @@
+import { memo } from 'react';
 import type { TcpDiscoveryResult } from '../../types';
 import { ConnectButton } from './ConnectButton';
 import { resultCellClass, resultRowClass } from './resultTableStyle';
 import { StatusCell } from './StatusCell';
 
-export function TcpResultRow({ result }: { result: TcpDiscoveryResult }) {
+// Rows never change once found; only new ones are drawn when results arrive.
+export const TcpResultRow = memo(function TcpResultRow({ result }: { result: TcpDiscoveryResult }) {
   return (
     <tr className={resultRowClass}>
       <td className={`${resultCellClass} font-mono`}>{result.ip}</td>
@@ -17,4 +19,4 @@ export function TcpResultRow({ result }: { result: TcpDiscoveryResult }) {
       </td>
     </tr>
   );
-}
+});

@@ -1,4 +1,5 @@
 import { Wifi } from 'lucide-react';
+import { memo } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import type { DiscoverForm } from './discoverForm';
 import { ipRangeHelp, timeoutHelp } from './helpTexts';
@@ -11,7 +12,8 @@ interface TcpSettingsProps {
   onDetect: () => void;
 }
 
-export function TcpSettings({ form, scanning, onChange, onDetect }: TcpSettingsProps) {
+// Not drawn again while results arrive, only when the form or the scanning state changes.
+export const TcpSettings = memo(function TcpSettings({ form, scanning, onChange, onDetect }: TcpSettingsProps) {
   return (
     <>
       <SettingField label="IP Bereik" help={<HelpTip text={ipRangeHelp} />}>
@@ -60,4 +62,4 @@ export function TcpSettings({ form, scanning, onChange, onDetect }: TcpSettingsP
       </SettingField>
     </>
   );
-}
+});

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { callCommand, listenEvent, type Unsubscribe } from '../../bridge';
 import type { DiscoveryProgress, RtuDiscoveryResult, TcpDiscoveryResult } from '../../types';
 import type { DiscoverMode } from './discoverTexts';
@@ -36,17 +37,25 @@ export function useDiscoveryScan() {
   const pending = useRef<PendingEvents>({ mode: 'tcp', results: [], progress: null });
   const frame = useRef<number | null>(null);
 
-  const flush = useCallback(() => {
+  const cancelFrame = useCallback(() => {
     if (frame.current !== null) cancelAnimationFrame(frame.current);
     frame.current = null;
+  }, []);
+
+  const flush = useCallback(() => {
+    cancelFrame();
     const { mode, results: batch, progress: latest } = pending.current;
     pending.current = { mode, results: [], progress: null };
     if (latest !== null) setProgress(latest);
     if (batch.length > 0) setResults((current) => appended(current, mode, batch));
-  }, []);
+  }, [cancelFrame]);
 
+  // Committed within the frame itself, so what arrived is painted in this frame rather than the next.
   const schedule = useCallback(() => {
-    frame.current ??= requestAnimationFrame(flush);
+    frame.current ??= requestAnimationFrame(() => {
+      frame.current = null;
+      flushSync(flush);
+    });
   }, [flush]);
 
   const endSubscriptions = useCallback(() => {
@@ -64,10 +73,9 @@ export function useDiscoveryScan() {
     return () => {
       alive.current = false;
       endSubscriptions();
-      if (frame.current !== null) cancelAnimationFrame(frame.current);
-      frame.current = null;
+      cancelFrame();
     };
-  }, [endSubscriptions]);
+  }, [endSubscriptions, cancelFrame]);
 
   const start = useCallback(
     async (mode: DiscoverMode, command: string, args: object) => {
@@ -75,8 +83,7 @@ export function useDiscoveryScan() {
       setProgress(null);
       setStartTime(Date.now());
       endSubscriptions();
-      if (frame.current !== null) cancelAnimationFrame(frame.current);
-      frame.current = null;
+      cancelFrame();
       pending.current = { mode, results: [], progress: null };
       setResults((current) => ({ ...current, [mode]: [] }));
       try {
@@ -100,7 +107,7 @@ export function useDiscoveryScan() {
       endSubscriptions();
       setScanning(false);
     },
-    [endSubscriptions, flush, keep, schedule],
+    [cancelFrame, endSubscriptions, flush, keep, schedule],
   );
 
   const stop = useCallback(() => {
