@@ -9,7 +9,7 @@ import socket
 import time
 import unittest
 
-from app_harness import ENTER, AppTestCase
+from app_harness import CONTROL, ENTER, AppTestCase
 
 QUICK_TEST = "Test: lees eerste 10 holding registers"
 HOLDING = [4660, 513, 0, 65535, 17254, 13107, 1, 2, 3, 42]
@@ -246,10 +246,27 @@ class ConnectTest(AppTestCase):
         self.assertEqual([app.property(self.field(app, label), "value") for label in ("IP Adres", "Poort", "Slave ID")],
                          ["127.43.0.4", str(port), "3"])
 
+        # Export JSON puts the backend's text on the clipboard; pasted into the import panel it makes a second
+        # profile of that name.
         app.click(app.find("[role=tabpanel] button[aria-label='Menu van Meterkast']"))
         app.find("[role=menu]")
         self.shot(app, "profile-menu")
-        app.click(self.button(app, "Verwijder"))
+        app.click(self.button(app, "Export JSON"))
+        app.wait_until("!document.querySelector('[role=menu]')")
+        exported = app.run("const [profile] = await window.__KORVANE_IPC__.invoke('list_profiles', {});"
+                           "return await window.__KORVANE_IPC__.invoke('export_profile', { id: profile.id });")
+        app.click(self.button(app, "Importeer profiel"))
+        pasted = self.field(app, "Plak profiel JSON:")
+        app.click(pasted)
+        app.press(CONTROL, "v")
+        app.wait_for(lambda: app.property(pasted, "value") == exported, what="the exported text pasted")
+        app.click(self.button(app, "Importeer"))
+        app.wait_for(lambda: len(app.find_all_text("Meterkast", tag="div", within=app.find("[role=tabpanel]"))) == 2,
+                     what="two profiles named Meterkast")
+        for _ in range(2):
+            app.click(app.find("[role=tabpanel] button[aria-label='Menu van Meterkast']"))
+            app.click(self.button(app, "Verwijder"))
+            app.wait_until("!document.querySelector('[role=menu]')")
         app.wait_until("!document.querySelector('[role=tabpanel]').innerText.includes('Meterkast')")
         self.assertEqual(app.find_all("[role=menu]"), [])
         self.assertEqual(app.find_all_text("Profielen", within=app.find("[role=tabpanel]")), [])

@@ -5,6 +5,7 @@ import { HelpTip } from '../../common/HelpTip';
 import { StatusWave } from '../../common/StatusWave';
 import { useConnectionStore } from '../../stores/connectionStore';
 import type { ConnectionProfile, SerialPortEntry } from '../../types';
+import { copyWhenReady } from './clipboardCopy';
 import { ConnectionFields } from './ConnectionFields';
 import {
   formNumber,
@@ -126,8 +127,7 @@ export function ConnectView() {
 
   const exportProfile = async (id: string) => {
     try {
-      const text = await callCommand<string>('export_profile', { id });
-      await navigator.clipboard.writeText(text);
+      await copyWhenReady(callCommand<string>('export_profile', { id }));
     } catch {
       // The clipboard keeps what it held.
     } finally {
