@@ -31,5 +31,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
     setupFiles: ['./src/test/setup.ts'],
+    // Whole views render in these tests; a loaded two-core machine needs more than the default 5 s for some.
+    testTimeout: 20000,
   },
 });

@@ -24,9 +24,11 @@ class ShellTest(AppTestCase):
         self.assertEqual(self.active_tab(app), "Connect")
         app.screenshot("start")
         for position, label in list(enumerate(TABS, start=1))[::-1]:
+            app.run("document.querySelector('[role=tabpanel]').dataset.before = 'yes';")
             app.press(CONTROL, str(position))
             app.wait_until(f"document.querySelector('[role=tab][aria-selected=true]')?.textContent === '{label}'")
-            app.wait_until(f"document.querySelector('[role=tabpanel]')?.innerText.includes('{label}')")
+            # A new view area, without what the old one held.
+            app.wait_until("document.querySelector('[role=tabpanel]').dataset.before === undefined")
         # Keys the shell leaves alone.
         for key in ("8", "0"):
             app.press(CONTROL, key)

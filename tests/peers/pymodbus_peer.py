@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A Modbus peer on pymodbus: TCP on 127.0.0.1 and RTU on a pseudo-terminal, with per-unit data and behaviour.
+"""A Modbus peer on pymodbus: TCP on a loopback address and RTU on a pseudo-terminal, with per-unit data and behaviour.
 
 Run with Debian's interpreter (/usr/bin/python3), which has python3-pymodbus:
 
@@ -7,6 +7,8 @@ Run with Debian's interpreter (/usr/bin/python3), which has python3-pymodbus:
 
 When both servers listen it prints one JSON line, e.g. {"tcp_port": 5020, "rtu_path": "/dev/pts/7"}, and
 serves until it is killed. Port 0 picks a free port. The RTU path is the client's end of a pty pair.
+TCP listens on 127.0.0.1, or on another loopback address given with --host (discovery tests run several peers
+on one port at distinct 127.x addresses); any address outside 127.0.0.0/8 is refused.
 SIGUSR1 makes every unit fall silent and SIGUSR2 lets them answer again (the links stay open). With --log FILE
 every request that arrives is appended to FILE as one line "{seconds} {unit} {function} {address} {count}", the
 seconds from a monotonic clock, whether it is answered or not.
@@ -22,6 +24,7 @@ counted from 0. Units that are not configured stay silent.
 
 import argparse
 import asyncio
+import ipaddress
 import json
 import logging
 import os
@@ -192,7 +195,7 @@ async def serve(args):
     ready = {}
     keep = []
     if args.tcp is not None:
-        server = ModbusTcpServer(context, framer=ModbusSocketFramer, address=("127.0.0.1", args.tcp),
+        server = ModbusTcpServer(context, framer=ModbusSocketFramer, address=(args.host, args.tcp),
                                  handler=handler_class(ModbusConnectedRequestHandler, behaviour),
                                  allow_reuse_address=True, ignore_missing_slaves=True)
         keep.append(asyncio.create_task(server.serve_forever()))
@@ -210,9 +213,22 @@ async def serve(args):
     await asyncio.Event().wait()
 
 
+def loopback_address(text):
+    """Only loopback addresses: a peer never listens where the network could reach it."""
+    try:
+        address = ipaddress.IPv4Address(text)
+    except ipaddress.AddressValueError:
+        raise argparse.ArgumentTypeError(f"not an IPv4 address: {text}") from None
+    if address not in ipaddress.IPv4Network("127.0.0.0/8"):
+        raise argparse.ArgumentTypeError(f"not a loopback address: {text}")
+    return str(address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tcp", type=int, metavar="PORT", help="serve Modbus TCP on 127.0.0.1:PORT (0: any)")
+    parser.add_argument("--tcp", type=int, metavar="PORT", help="serve Modbus TCP on HOST:PORT (0: any)")
+    parser.add_argument("--host", type=loopback_address, default="127.0.0.1", metavar="ADDRESS",
+                        help="the loopback address to listen on (127.x only; default 127.0.0.1)")
     parser.add_argument("--rtu", action="store_true", help="serve Modbus RTU on a pseudo-terminal")
     parser.add_argument("--baud", type=int, default=115200, help="the RTU server's line rate (a pty ignores it)")
     parser.add_argument("--config", help="JSON file with the units")
