@@ -111,52 +111,55 @@ export function ExplorerView() {
   if (!connected) return <NotConnected />;
 
   return (
-    <div className="space-y-4">
-      <ReadForm
-        functionCode={functionCode}
-        onFunctionCodeChange={setFunctionCode}
-        startText={startText}
-        onStartTextChange={setStartText}
-        countText={countText}
-        onCountTextChange={setCountText}
-        pollInterval={pollInterval}
-        onPollIntervalChange={setPollInterval}
-        autoPoll={autoPoll}
-        onAutoPollChange={setAutoPoll}
-        reading={reading}
-        onRead={() => void read()}
-        error={readError}
-      />
-      {note !== null && (
-        <div className="flex items-center justify-between rounded-lg border border-blue-500/30 bg-blue-500/10 px-4 py-2 text-sm text-blue-400">
-          <span>{note}</span>
-          <button type="button" onClick={() => setNote(null)} className="text-xs text-blue-400 hover:text-blue-300">
-            Sluiten
-          </button>
-        </div>
-      )}
-      {rows ? (
-        <RegisterTable values={rows.values} start={rows.start} expanded={expanded} onToggle={toggleRow} />
-      ) : (
-        !readError && (
-          <div className="rounded-lg border border-neutral-700 bg-[#1a1a1a] p-8 text-center text-sm text-neutral-500">
-            Klik "Read" om registers te lezen
+    <>
+      <div className="space-y-4">
+        <ReadForm
+          functionCode={functionCode}
+          onFunctionCodeChange={setFunctionCode}
+          startText={startText}
+          onStartTextChange={setStartText}
+          countText={countText}
+          onCountTextChange={setCountText}
+          pollInterval={pollInterval}
+          onPollIntervalChange={setPollInterval}
+          autoPoll={autoPoll}
+          onAutoPollChange={setAutoPoll}
+          reading={reading}
+          onRead={() => void read()}
+          error={readError}
+        />
+        {note !== null && (
+          <div className="flex items-center justify-between rounded-lg border border-blue-500/30 bg-blue-500/10 px-4 py-2 text-sm text-blue-400">
+            <span>{note}</span>
+            <button type="button" onClick={() => setNote(null)} className="text-xs text-blue-400 hover:text-blue-300">
+              Sluiten
+            </button>
           </div>
-        )
-      )}
-      <WriteForm
-        addressText={writeAddressText}
-        onAddressTextChange={setWriteAddressText}
-        valueText={writeValueText}
-        onValueTextChange={setWriteValueText}
-        dataType={writeType}
-        onDataTypeChange={setWriteType}
-        byteOrder={writeOrder}
-        onByteOrderChange={setWriteOrder}
-        writing={writing}
-        onWrite={() => setDialogOpen(true)}
-        error={writeError}
-      />
+        )}
+        {rows ? (
+          <RegisterTable values={rows.values} start={rows.start} expanded={expanded} onToggle={toggleRow} />
+        ) : (
+          !readError && (
+            <div className="rounded-lg border border-neutral-700 bg-[#1a1a1a] p-8 text-center text-sm text-neutral-500">
+              Klik "Read" om registers te lezen
+            </div>
+          )
+        )}
+        <WriteForm
+          addressText={writeAddressText}
+          onAddressTextChange={setWriteAddressText}
+          valueText={writeValueText}
+          onValueTextChange={setWriteValueText}
+          dataType={writeType}
+          onDataTypeChange={setWriteType}
+          byteOrder={writeOrder}
+          onByteOrderChange={setWriteOrder}
+          writing={writing}
+          onWrite={() => setDialogOpen(true)}
+          error={writeError}
+        />
+      </div>
+      {/* Outside the spaced column, so that its overlay starts at the window's top. */}
       {dialogOpen && (
         <WriteConfirmDialog
           address={addressFromText(writeAddressText)}
@@ -169,6 +172,6 @@ export function ExplorerView() {
           onConfirm={() => void write()}
         />
       )}
-    </div>
+    </>
   );
 }

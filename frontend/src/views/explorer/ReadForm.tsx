@@ -2,6 +2,7 @@ import { LoaderCircle } from 'lucide-react';
 import { useId } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { inputFieldClass } from '../../common/inputField';
+import { SelectField } from '../../common/SelectField';
 import { addressFromText } from './readSettings';
 
 export const readFunctionCodes = [
@@ -37,6 +38,7 @@ interface ReadFormProps {
 }
 
 const fieldClass = `${inputFieldClass} h-9 px-3 text-sm`;
+const selectClass = 'h-9 pl-3 text-sm';
 const captionClass = 'mb-1 flex items-center text-xs text-neutral-400';
 
 export function ReadForm(props: ReadFormProps) {
@@ -51,18 +53,18 @@ export function ReadForm(props: ReadFormProps) {
             <label htmlFor={`${id}-fc`}>Function Code</label>
             <HelpTip topic="function-codes" />
           </div>
-          <select
+          <SelectField
             id={`${id}-fc`}
             value={props.functionCode}
             onChange={(event) => props.onFunctionCodeChange(Number(event.target.value))}
-            className={fieldClass}
+            className={selectClass}
           >
             {readFunctionCodes.map((option) => (
               <option key={option.value} value={option.value}>
                 {option.label} ({option.code})
               </option>
             ))}
-          </select>
+          </SelectField>
         </div>
         <div>
           <div className={captionClass}>
@@ -94,18 +96,18 @@ export function ReadForm(props: ReadFormProps) {
             <label htmlFor={`${id}-poll`}>Poll interval</label>
             <HelpTip topic="poll-interval" />
           </div>
-          <select
+          <SelectField
             id={`${id}-poll`}
             value={props.pollInterval}
             onChange={(event) => props.onPollIntervalChange(Number(event.target.value))}
-            className={fieldClass}
+            className={selectClass}
           >
             {pollIntervals.map((option) => (
               <option key={option.value} value={option.value}>
                 {option.label}
               </option>
             ))}
-          </select>
+          </SelectField>
         </div>
         <button
           type="button"

@@ -2,6 +2,7 @@ import { LoaderCircle } from 'lucide-react';
 import { useId } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { inputFieldClass } from '../../common/inputField';
+import { SelectField } from '../../common/SelectField';
 import { byteOrders, type ByteOrder } from '../../values/byteOrder';
 import type { WriteDataType } from './writePlan';
 
@@ -30,6 +31,7 @@ interface WriteFormProps {
 }
 
 const fieldClass = `${inputFieldClass} h-9 px-3 text-sm`;
+const selectClass = 'h-9 pl-3 text-sm';
 const captionClass = 'mb-1 block text-xs text-neutral-400';
 
 export function WriteForm(props: WriteFormProps) {
@@ -67,36 +69,36 @@ export function WriteForm(props: WriteFormProps) {
           <label htmlFor={`${id}-type`} className={captionClass}>
             Datatype
           </label>
-          <select
+          <SelectField
             id={`${id}-type`}
             value={props.dataType}
             onChange={(event) => props.onDataTypeChange(event.target.value as WriteDataType)}
-            className={fieldClass}
+            className={selectClass}
           >
             {dataTypes.map((option) => (
               <option key={option.value} value={option.value}>
                 {option.label}
               </option>
             ))}
-          </select>
+          </SelectField>
         </div>
         {props.dataType === 'Float32' && (
           <div>
             <label htmlFor={`${id}-order`} className={captionClass}>
               Byte Order
             </label>
-            <select
+            <SelectField
               id={`${id}-order`}
               value={props.byteOrder}
               onChange={(event) => props.onByteOrderChange(event.target.value as ByteOrder)}
-              className={fieldClass}
+              className={selectClass}
             >
               {byteOrders.map((order) => (
                 <option key={order} value={order}>
                   {order}
                 </option>
               ))}
-            </select>
+            </SelectField>
           </div>
         )}
         <button
