@@ -53,7 +53,9 @@ export function ByteOrderVisualizer({ reg1, reg2, protoAddr }: ByteOrderVisualiz
                 <td className={cellClass}>
                   <span className="inline-flex items-center gap-1">
                     {formatFloat(value)}
-                    {marked && <Star size={10} className="text-green-500" fill="currentColor" aria-label="Gedetecteerd" />}
+                    {marked && (
+                      <Star size={10} className="text-green-500" fill="currentColor" aria-label="Gedetecteerd" />
+                    )}
                   </span>
                 </td>
                 <td className={cellClass}>{decodeInt32(reg1, reg2, order)}</td>

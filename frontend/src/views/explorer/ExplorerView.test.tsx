@@ -34,7 +34,8 @@ const reads = () =>
   ipc.calls
     .filter((call) => call.command === 'read_registers')
     .map(({ args }) => [args.functionCode, args.startAddress, args.count]);
-const writes = () => ipc.calls.filter((call) => call.command.startsWith('write_')).map(({ command, args }) => [command, args]);
+const writeCalls = () => ipc.calls.filter((call) => call.command.startsWith('write_'));
+const writes = () => writeCalls().map(({ command, args }) => [command, args]);
 const bodyRows = () => within(screen.getAllByRole('rowgroup')[1]).getAllByRole('row');
 const cells = (row: HTMLElement) => within(row).getAllByRole('cell').map((cell) => cell.textContent);
 
@@ -45,7 +46,13 @@ async function renderExplorer() {
   return user;
 }
 
-async function readWith(user: ReturnType<typeof userEvent.setup>, fields: { start?: string; count?: string; code?: string }) {
+interface ReadFields {
+  start?: string;
+  count?: string;
+  code?: string;
+}
+
+async function readWith(user: ReturnType<typeof userEvent.setup>, fields: ReadFields) {
   if (fields.code !== undefined) await user.selectOptions(screen.getByLabelText('Function Code'), fields.code);
   if (fields.start !== undefined) await user.clear(screen.getByLabelText('Start Adres'));
   if (fields.start) await user.type(screen.getByLabelText('Start Adres'), fields.start);
@@ -524,7 +531,7 @@ describe('ExplorerView writes', () => {
     await confirm(user, await fillWrite(user, { value: text, type: 'Int16' }));
     await confirm(user, await fillWrite(user, { value: text, type: 'Float32' }));
     await confirm(user, await fillWrite(user, { value: text, type: 'Bool (Coil)' }));
-    const sent = ipc.calls.filter((call) => call.command.startsWith('write_')).map(({ args }) => args.values ?? args.value);
+    const sent = writeCalls().map(({ args }) => args.values ?? args.value);
     expect(sent).toEqual([uint16, int16, words, coil]);
   });
 

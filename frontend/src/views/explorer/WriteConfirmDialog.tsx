@@ -52,7 +52,8 @@ export function WriteConfirmDialog(props: WriteConfirmDialogProps) {
         <p className="mb-3 text-sm text-neutral-300">Je staat op het punt om te schrijven:</p>
         <div className="mb-3 space-y-1.5 rounded-md border border-neutral-700 bg-[#171717] p-3 text-sm">
           <Line caption="Adres:">
-            {writeDataModelAddress(props.dataType, props.address)} (0x{protocolAddressHex(props.address)}, {functionText})
+            {writeDataModelAddress(props.dataType, props.address)} (0x{protocolAddressHex(props.address)},{' '}
+            {functionText})
           </Line>
           <Line caption="Waarde:">
             {props.value} (0x{writeValueBytes(plan)})

@@ -73,7 +73,8 @@ describe('takeTemplateHandOver', () => {
   });
 
   it('reads the template and removes the key', () => {
-    sessionStorage.setItem(templateHandOverKey, JSON.stringify({ manufacturer: 'A', model: 'B', registers: [register(5)] }));
+    const template = { manufacturer: 'A', model: 'B', registers: [register(5)] };
+    sessionStorage.setItem(templateHandOverKey, JSON.stringify(template));
     expect(takeTemplateHandOver()).toMatchObject({ startText: '5', countText: '2' });
     expect(sessionStorage.getItem(templateHandOverKey)).toBeNull();
   });
