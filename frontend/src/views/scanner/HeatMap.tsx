@@ -39,7 +39,8 @@ export function HeatMap({ results, errors, startText, endText }: HeatMapProps) {
   const found = hovered === null ? undefined : results[firstAt[hovered] - 1];
   return (
     <div className="inline-block">
-      <div className="relative">
+      {/* The border sits outside the canvas, so that the canvas's box is the map itself. */}
+      <div className="relative overflow-hidden rounded-lg border border-neutral-700">
         <canvas
           ref={canvasRef}
           width={heatMapSize}
@@ -47,7 +48,7 @@ export function HeatMap({ results, errors, startText, endText }: HeatMapProps) {
           aria-label="Heatmap"
           onMouseMove={onMouseMove}
           onMouseLeave={() => setHovered(null)}
-          className="block cursor-crosshair rounded-lg border border-neutral-700 [image-rendering:pixelated]"
+          className="block cursor-crosshair [image-rendering:pixelated]"
           style={{ width: heatMapSize, height: heatMapSize }}
         />
         {hovered !== null && (

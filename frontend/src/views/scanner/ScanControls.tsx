@@ -22,7 +22,7 @@ interface ScanControlsProps {
   onStop: () => void;
 }
 
-const headingClass = 'flex items-center text-xs font-medium uppercase tracking-wide text-neutral-400';
+const headingClass = 'flex items-center text-xs font-medium text-neutral-400';
 const rangeFieldClass = `${inputFieldClass} h-9 w-24 px-3 font-mono text-sm disabled:opacity-50`;
 
 export function ScanControls(props: ScanControlsProps) {

@@ -76,9 +76,11 @@ async function deliver(events: [string, unknown][]) {
 
 const scanCall = () => ipc.calls.find((call) => call.command === 'scan_registers')?.args;
 const checkbox = (label: string) => screen.getByRole<HTMLInputElement>('checkbox', { name: label });
+/** The rows drawn, in the table's order, as their cells' texts. */
 const tableRows = () =>
   screen
     .queryAllByRole('row')
+    .sort((a, b) => Number(a.getAttribute('aria-rowindex')) - Number(b.getAttribute('aria-rowindex')))
     .map((row) => within(row).queryAllByRole('cell').map((cell) => cell.textContent))
     .filter((cells) => cells.length === 7);
 
@@ -101,11 +103,13 @@ describe('ScannerView controls', () => {
 
   it('starts with codes 3 and 4, the range 0–999, batch 100 and an estimate over tcp of ~1s', async () => {
     await renderScanner();
-    expect(
-      ['FC01 — Read Coils', 'FC02 — Read Discrete Inputs', 'FC03 — Read Holding Registers', 'FC04 — Read Input Registers'].map(
-        (label) => checkbox(label).checked,
-      ),
-    ).toEqual([false, false, true, true]);
+    const labels = [
+      'FC01 — Read Coils',
+      'FC02 — Read Discrete Inputs',
+      'FC03 — Read Holding Registers',
+      'FC04 — Read Input Registers',
+    ];
+    expect(labels.map((label) => checkbox(label).checked)).toEqual([false, false, true, true]);
     expect(screen.getByRole('textbox', { name: 'Start' })).toHaveValue('0');
     expect(screen.getByRole('textbox', { name: 'Eind' })).toHaveValue('999');
     expect(screen.getByLabelText('Batch')).toHaveValue('100');
@@ -357,7 +361,7 @@ describe('ScannerView results', () => {
     expect(drawn.length).toBeGreaterThan(10);
     expect(drawn.length).toBeLessThan(40);
     expect(drawn[0][4]).toBe('0');
-    const area = screen.getByRole('table').parentElement!;
+    const area = screen.getByRole('table');
     act(() => {
       area.scrollTop = 28 * 1500;
       area.dispatchEvent(new Event('scroll'));

@@ -6,10 +6,10 @@ import { useConnectionStore } from '../../stores/connectionStore';
 import { useDemoStore } from '../../stores/demoStore';
 import { HeatMap } from './HeatMap';
 import { ResultTable } from './ResultTable';
+import type { SortKey } from './rowOrder';
 import { ScanControls } from './ScanControls';
 import { estimateScanTime, rangeAddress } from './scanEstimate';
 import { ScanProgressBlock } from './ScanProgressBlock';
-import type { SortKey } from './scanRows';
 import { fcShortLabels, scanFunctionCodes, typeHints } from './scanTables';
 import { useRegisterScan } from './useRegisterScan';
 
@@ -73,7 +73,7 @@ export function ScannerView() {
     return (
       <div className="flex h-full items-center justify-center text-sm text-neutral-500">
         <h2 className="sr-only">Scanner</h2>
-        Maak eerst verbinding via het Connect tabblad
+        <p>Maak eerst verbinding via het Connect tabblad</p>
       </div>
     );
   }
@@ -90,102 +90,110 @@ export function ScannerView() {
 
   const hasResults = scan.results.length > 0;
   return (
-    <div className="space-y-4">
+    <>
       <h2 className="sr-only">Scanner</h2>
-      <ScanControls
-        selectedCodes={selectedCodes}
-        onToggleCode={toggleCode}
-        startText={startText}
-        endText={endText}
-        onRangeChange={(nextStart, nextEnd) => {
-          setStartText(nextStart);
-          setEndText(nextEnd);
-        }}
-        batchSize={batchSize}
-        onBatchSizeChange={setBatchSize}
-        scanning={scan.scanning}
-        estimate={estimateScanTime(startText, endText, batchSize, selectedCodes.size, connectionType)}
-        onStart={start}
-        onStop={scan.stop}
-      />
-      {scan.progress.size > 0 && (
-        <ScanProgressBlock progress={scan.progress} resultCount={scan.results.length} scanning={scan.scanning} />
-      )}
-      {hasResults && (
-        <section className="space-y-3">
-          <div className="flex flex-wrap items-center gap-3">
-            <div className="flex gap-1 rounded-md bg-[#1a1a1a] p-1">
-              <button type="button" onClick={() => setViewMode('table')} className={modeButtonClass(viewMode === 'table')}>
-                <Table size={14} />
-                Tabel
-              </button>
-              <button
-                type="button"
-                onClick={() => setViewMode('heatmap')}
-                className={modeButtonClass(viewMode === 'heatmap')}
-              >
-                <Grid3x3 size={14} />
-                Heatmap
-              </button>
+      <div className="space-y-4">
+        <ScanControls
+          selectedCodes={selectedCodes}
+          onToggleCode={toggleCode}
+          startText={startText}
+          endText={endText}
+          onRangeChange={(nextStart, nextEnd) => {
+            setStartText(nextStart);
+            setEndText(nextEnd);
+          }}
+          batchSize={batchSize}
+          onBatchSizeChange={setBatchSize}
+          scanning={scan.scanning}
+          estimate={estimateScanTime(startText, endText, batchSize, selectedCodes.size, connectionType)}
+          onStart={start}
+          onStop={scan.stop}
+        />
+        {scan.progress.size > 0 && (
+          <ScanProgressBlock progress={scan.progress} resultCount={scan.results.length} scanning={scan.scanning} />
+        )}
+        {hasResults && (
+          <section className="space-y-3">
+            <div className="flex flex-wrap items-center gap-3">
+              <div className="flex gap-1 rounded-md bg-[#1a1a1a] p-1">
+                <button
+                  type="button"
+                  onClick={() => setViewMode('table')}
+                  className={modeButtonClass(viewMode === 'table')}
+                >
+                  <Table size={14} />
+                  Tabel
+                </button>
+                <button
+                  type="button"
+                  onClick={() => setViewMode('heatmap')}
+                  className={modeButtonClass(viewMode === 'heatmap')}
+                >
+                  <Grid3x3 size={14} />
+                  Heatmap
+                </button>
+              </div>
+              <HelpTip text={heatMapHelp} />
+              {viewMode === 'table' && (
+                <>
+                  <SelectField
+                    aria-label="Function code filter"
+                    value={fcFilter ?? ''}
+                    onChange={(event) => setFcFilter(event.target.value === '' ? null : Number(event.target.value))}
+                    className="h-8 pl-3 text-xs"
+                  >
+                    <option value="">Alle FC</option>
+                    {scanFunctionCodes.map((code) => (
+                      <option key={code} value={code}>
+                        {fcShortLabels[code]}
+                      </option>
+                    ))}
+                  </SelectField>
+                  <SelectField
+                    aria-label="Type filter"
+                    value={typeFilter}
+                    onChange={(event) => setTypeFilter(event.target.value)}
+                    className="h-8 pl-3 text-xs"
+                  >
+                    <option value="all">Alle types</option>
+                    {typeHints.map((hint) => (
+                      <option key={hint} value={hint}>
+                        {hint}
+                      </option>
+                    ))}
+                  </SelectField>
+                  <label className="flex items-center gap-2 text-xs text-neutral-300">
+                    <input
+                      type="checkbox"
+                      checked={nonZeroOnly}
+                      onChange={(event) => setNonZeroOnly(event.target.checked)}
+                      className="h-3.5 w-3.5 accent-[#3B82F6]"
+                    />
+                    Non-zero
+                  </label>
+                  <HelpTip text={hintHelp} />
+                </>
+              )}
             </div>
-            <HelpTip text={heatMapHelp} />
-            {viewMode === 'table' && (
-              <>
-                <SelectField
-                  aria-label="Function code filter"
-                  value={fcFilter ?? ''}
-                  onChange={(event) => setFcFilter(event.target.value === '' ? null : Number(event.target.value))}
-                  className="h-8 pl-3 text-xs"
-                >
-                  <option value="">Alle FC</option>
-                  {scanFunctionCodes.map((code) => (
-                    <option key={code} value={code}>
-                      {fcShortLabels[code]}
-                    </option>
-                  ))}
-                </SelectField>
-                <SelectField
-                  aria-label="Type filter"
-                  value={typeFilter}
-                  onChange={(event) => setTypeFilter(event.target.value)}
-                  className="h-8 pl-3 text-xs"
-                >
-                  <option value="all">Alle types</option>
-                  {typeHints.map((hint) => (
-                    <option key={hint} value={hint}>
-                      {hint}
-                    </option>
-                  ))}
-                </SelectField>
-                <label className="flex items-center gap-2 text-xs text-neutral-300">
-                  <input
-                    type="checkbox"
-                    checked={nonZeroOnly}
-                    onChange={(event) => setNonZeroOnly(event.target.checked)}
-                    className="h-3.5 w-3.5 accent-[#3B82F6]"
-                  />
-                  Non-zero
-                </label>
-                <HelpTip text={hintHelp} />
-              </>
+            {viewMode === 'table' ? (
+              <ResultTable
+                results={scan.results}
+                filters={{ functionCode: fcFilter, nonZeroOnly, typeHint: typeFilter }}
+                sortKey={sortKey}
+                ascending={ascending}
+                onSort={sortBy}
+              />
+            ) : (
+              <HeatMap results={scan.results} errors={scan.errors} startText={startText} endText={endText} />
             )}
+          </section>
+        )}
+        {!scan.scanning && !hasResults && scan.progress.size === 0 && (
+          <div className="py-16 text-center text-sm text-neutral-500">
+            Selecteer function codes en klik "Start Scan"
           </div>
-          {viewMode === 'table' ? (
-            <ResultTable
-              results={scan.results}
-              filters={{ functionCode: fcFilter, nonZeroOnly, typeHint: typeFilter }}
-              sortKey={sortKey}
-              ascending={ascending}
-              onSort={sortBy}
-            />
-          ) : (
-            <HeatMap results={scan.results} errors={scan.errors} startText={startText} endText={endText} />
-          )}
-        </section>
-      )}
-      {!scan.scanning && !hasResults && scan.progress.size === 0 && (
-        <div className="py-16 text-center text-sm text-neutral-500">Selecteer function codes en klik "Start Scan"</div>
-      )}
-    </div>
+        )}
+      </div>
+    </>
   );
 }

@@ -82,5 +82,9 @@ export interface HoverLine {
 export function hoverLines(address: number, found: ScanResult | undefined): HoverLine[] {
   const lines: HoverLine[] = [{ text: `Adres: ${address} (0x${hex4(address)})` }];
   if (!found) return [...lines, { text: 'Geen data', muted: true }];
-  return [...lines, { text: `Waarde: ${found.value} (0x${hex4(found.value)})` }, { text: `Type: ${found.data_type_hint}` }];
+  return [
+    ...lines,
+    { text: `Waarde: ${found.value} (0x${hex4(found.value)})` },
+    { text: `Type: ${found.data_type_hint}` },
+  ];
 }

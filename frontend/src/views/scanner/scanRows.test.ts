@@ -1,63 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import type { ScanResult } from '../../types';
-import { byteOrderText, isSecondOfPair, ResultIndex, sortedRowIndexes, type RowFilters, type SortKey } from './scanRows';
+import { byteOrderText, isAppendedTo, isSecondOfPair, ResultIndex } from './scanRows';
 
 const result = (function_code: number, address: number, value: number, data_type_hint = 'UInt16'): ScanResult => ({
   function_code,
   address,
   value,
   data_type_hint,
-});
-
-const noFilters: RowFilters = { functionCode: null, nonZeroOnly: false, typeHint: 'all' };
-
-// Arrival order: code 3 first, then code 4, as a scan of both codes delivers them.
-const results = [
-  result(3, 0, 0, 'Zero'),
-  result(3, 1, 0x4142, 'ASCII?'),
-  result(3, 2, 0x4366, 'Float32?'),
-  result(3, 3, 7),
-  result(4, 0, 7),
-  result(4, 1, 0, 'Zero'),
-  result(4, 2, 0x4142, 'ASCII?'),
-];
-
-const order = (key: SortKey, ascending: boolean, filters = noFilters) =>
-  [...sortedRowIndexes(results, filters, key, ascending)];
-
-describe('sortedRowIndexes', () => {
-  it.each<[SortKey, boolean, number[]]>([
-    ['address', true, [0, 4, 1, 5, 2, 6, 3]],
-    ['address', false, [3, 2, 6, 1, 5, 0, 4]],
-    ['fc', true, [0, 1, 2, 3, 4, 5, 6]],
-    ['fc', false, [4, 5, 6, 0, 1, 2, 3]],
-    ['value', true, [0, 5, 3, 4, 1, 6, 2]],
-    ['value', false, [2, 1, 6, 3, 4, 0, 5]],
-    ['hint', true, [1, 6, 2, 3, 4, 0, 5]],
-    ['hint', false, [0, 5, 3, 4, 2, 1, 6]],
-  ])('by %s, ascending %s, keeps equal keys in order of arrival', (key, ascending, indexes) => {
-    expect(order(key, ascending)).toEqual(indexes);
-  });
-
-  it.each<[string, Partial<RowFilters>, number[]]>([
-    ['one function code', { functionCode: 4 }, [4, 5, 6]],
-    ['non-zero values', { nonZeroOnly: true }, [1, 2, 3, 4, 6]],
-    ['one type hint', { typeHint: 'ASCII?' }, [1, 6]],
-    ['all three', { functionCode: 3, nonZeroOnly: true, typeHint: 'UInt16' }, [3]],
-    ['a hint that none has', { typeHint: 'Float32?', functionCode: 4 }, []],
-  ])('keeps the rows of %s', (_, filters, indexes) => {
-    expect(order('fc', true, { ...noFilters, ...filters })).toEqual(indexes);
-  });
-
-  it('sorts 131,072 results by value without losing the order of arrival', () => {
-    const many = Array.from({ length: 131072 }, (_, i) => result(i < 65536 ? 3 : 4, i & 0xffff, (i * 7919) % 1000));
-    const sorted = sortedRowIndexes(many, noFilters, 'value', false);
-    expect(sorted).toHaveLength(131072);
-    for (let i = 1; i < sorted.length; i++) {
-      const [a, b] = [many[sorted[i - 1]], many[sorted[i]]];
-      expect(a.value > b.value || (a.value === b.value && sorted[i - 1] < sorted[i])).toBe(true);
-    }
-  });
 });
 
 describe('the Byte Order column', () => {
@@ -93,5 +42,29 @@ describe('isSecondOfPair', () => {
   it('marks a float row after a float row of the same code', () => {
     const index = new ResultIndex(rows);
     expect(rows.map((row) => isSecondOfPair(row, index))).toEqual([false, true, true, false, false]);
+  });
+});
+
+describe('ResultIndex', () => {
+  it('grows in place with appended results and is made anew for another list', () => {
+    const first = [result(3, 1, 5)];
+    const index = new ResultIndex(first);
+    const grown = [...first, result(3, 2, 6), result(3, 1, 7)];
+    expect(index.extendedTo(grown)).toBe(index);
+    expect(index.at(3, 2)?.value).toBe(6);
+    expect(index.at(3, 1)?.value).toBe(5);
+    const other = [result(4, 1, 9)];
+    const fresh = index.extendedTo(other);
+    expect(fresh).not.toBe(index);
+    expect(fresh.at(3, 2)).toBeUndefined();
+    expect(fresh.at(4, 1)?.value).toBe(9);
+  });
+
+  it('tells an appended list from another one', () => {
+    const list = [result(3, 1, 5), result(3, 2, 5)];
+    expect(isAppendedTo([...list, result(3, 3, 1)], list)).toBe(true);
+    expect(isAppendedTo(list, [])).toBe(true);
+    expect(isAppendedTo([result(3, 1, 5), result(3, 2, 5)], list)).toBe(false);
+    expect(isAppendedTo(list.slice(0, 1), list)).toBe(false);
   });
 });

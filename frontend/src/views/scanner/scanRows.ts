@@ -1,77 +1,38 @@
 import type { ScanResult } from '../../types';
 
-export type SortKey = 'fc' | 'address' | 'value' | 'hint';
-
-export interface RowFilters {
-  functionCode: number | null;
-  nonZeroOnly: boolean;
-  typeHint: string;
-}
-
-/** The indexes of the results that pass the filters, stably sorted: equal keys keep their order of arrival in
- * both directions. The keys are small whole numbers, so the sort counts them instead of comparing. */
-export function sortedRowIndexes(
-  results: readonly ScanResult[],
-  filters: RowFilters,
-  sortKey: SortKey,
-  ascending: boolean,
-): Int32Array {
-  const passing: number[] = [];
-  for (let index = 0; index < results.length; index++) {
-    const result = results[index];
-    if (filters.functionCode !== null && result.function_code !== filters.functionCode) continue;
-    if (filters.nonZeroOnly && result.value === 0) continue;
-    if (filters.typeHint !== 'all' && result.data_type_hint !== filters.typeHint) continue;
-    passing.push(index);
-  }
-  const keys = new Int32Array(passing.length);
-  let keyCount = 0;
-  if (sortKey === 'hint') {
-    const hints = [...new Set(passing.map((index) => results[index].data_type_hint))].sort((a, b) =>
-      a.localeCompare(b),
-    );
-    const rank = new Map(hints.map((hint, position) => [hint, position]));
-    passing.forEach((index, position) => (keys[position] = rank.get(results[index].data_type_hint)!));
-    keyCount = hints.length;
-  } else {
-    const field = sortKey === 'fc' ? 'function_code' : sortKey;
-    passing.forEach((index, position) => {
-      const key = results[index][field];
-      keys[position] = key;
-      if (key >= keyCount) keyCount = key + 1;
-    });
-  }
-  return countingSort(passing, keys, keyCount, ascending);
-}
-
-function countingSort(items: number[], keys: Int32Array, keyCount: number, ascending: boolean): Int32Array {
-  const next = new Int32Array(keyCount);
-  for (const key of keys) next[key]++;
-  let offset = 0;
-  for (let step = 0; step < keyCount; step++) {
-    const key = ascending ? step : keyCount - 1 - step;
-    const count = next[key];
-    next[key] = offset;
-    offset += count;
-  }
-  const sorted = new Int32Array(items.length);
-  items.forEach((item, position) => (sorted[next[keys[position]]++] = item));
-  return sorted;
+/** True when `longer` is `shorter` with results appended, as the list grows during a scan. */
+export function isAppendedTo(longer: readonly ScanResult[], shorter: readonly ScanResult[]): boolean {
+  const last = shorter.length - 1;
+  return longer.length >= shorter.length && (last < 0 || (longer[0] === shorter[0] && longer[last] === shorter[last]));
 }
 
 /** Finds a result by function code and address; of two with the same pair the first one counts. */
 export class ResultIndex {
   private readonly byCode = new Map<number, Int32Array>();
+  private results: readonly ScanResult[] = [];
 
-  constructor(private readonly results: readonly ScanResult[]) {
-    results.forEach((result, index) => {
+  constructor(results: readonly ScanResult[]) {
+    this.add(results);
+  }
+
+  /** The index of a longer list: grown in place when the list only grew, else made anew. */
+  extendedTo(results: readonly ScanResult[]): ResultIndex {
+    if (!isAppendedTo(results, this.results)) return new ResultIndex(results);
+    this.add(results);
+    return this;
+  }
+
+  private add(results: readonly ScanResult[]): void {
+    for (let index = this.results.length; index < results.length; index++) {
+      const result = results[index];
       let slots = this.byCode.get(result.function_code);
       if (!slots) {
         slots = new Int32Array(65536);
         this.byCode.set(result.function_code, slots);
       }
       if (slots[result.address] === 0) slots[result.address] = index + 1;
-    });
+    }
+    this.results = results;
   }
 
   at(functionCode: number, address: number): ScanResult | undefined {
