@@ -192,7 +192,9 @@ def main():
         on_screen = app.run(ON_SCREEN)
         print(f"\nwith {RESULTS:,} results on screen, from the action until the next frame begins"
               " (and until the DOM is updated):")
-        for name, figures in on_screen.items():
+        for name in ("sortByValue", "sortByValueDescending", "typeFilter", "heatMapRedraw", "heatMapFirstShown",
+                     "tableShownAgain"):
+            figures = on_screen[name]
             framed = [figure["framed"] for figure in figures]
             updated = [figure["updated"] for figure in figures]
             print(f"  {name:22s} median {statistics.median(framed):6.1f} ms, max {max(framed):6.1f} ms"
