@@ -5,7 +5,7 @@ import { decodeFloat32, decodeInt32, decodeUInt32, isPlausibleFloat } from '../.
 import { detectByteOrder } from '../../values/detectByteOrder';
 import { formatFloat } from '../../values/formatFloat';
 
-export const byteOrderLabels: Record<ByteOrder, string> = {
+const byteOrderLabels: Record<ByteOrder, string> = {
   ABCD: 'AB CD',
   CDAB: 'CD AB',
   BADC: 'BA DC',

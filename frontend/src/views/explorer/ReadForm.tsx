@@ -5,14 +5,14 @@ import { inputFieldClass } from '../../common/inputField';
 import { SelectField } from '../../common/SelectField';
 import { addressFromText } from './readSettings';
 
-export const readFunctionCodes = [
+const readFunctionCodes = [
   { value: 1, label: 'Read Coils', code: 'FC01' },
   { value: 2, label: 'Read Discrete Inputs', code: 'FC02' },
   { value: 3, label: 'Read Holding Registers', code: 'FC03' },
   { value: 4, label: 'Read Input Registers', code: 'FC04' },
 ] as const;
 
-export const pollIntervals = [
+const pollIntervals = [
   { value: 0, label: 'Eenmalig' },
   { value: 500, label: '500ms' },
   { value: 1000, label: '1s' },

@@ -8,7 +8,7 @@ interface ScanProgressBlockProps {
   scanning: boolean;
 }
 
-export function progressLine(entry: ScanProgress): string {
+function progressLine(entry: ScanProgress): string {
   return (
     `${fcShortLabels[entry.function_code] ?? `FC${entry.function_code}`}: ` +
     `${entry.scanned.toLocaleString()} / ${entry.total.toLocaleString()} (${Math.round(entry.percent)}%) — ` +

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ScanResult } from '../../types';
-import { RowOrder, sortedRowIndexes, type RowFilters, type SortKey } from './rowOrder';
+import { RowOrder, type RowFilters, type SortKey } from './rowOrder';
 
 const result = (function_code: number, address: number, value: number, data_type_hint = 'UInt16'): ScanResult => ({
   function_code,
@@ -10,6 +10,9 @@ const result = (function_code: number, address: number, value: number, data_type
 });
 
 const noFilters: RowFilters = { functionCode: null, nonZeroOnly: false, typeHint: 'all' };
+
+const sortedRowIndexes = (list: ScanResult[], filters: RowFilters, key: SortKey, ascending: boolean) =>
+  RowOrder.of(list, filters, key, ascending).indexes;
 
 // Arrival order: code 3 first, then code 4, as a scan of both codes delivers them.
 const results = [
@@ -25,7 +28,7 @@ const results = [
 const order = (key: SortKey, ascending: boolean, filters = noFilters) =>
   [...sortedRowIndexes(results, filters, key, ascending)];
 
-describe('sortedRowIndexes', () => {
+describe('RowOrder', () => {
   it.each<[SortKey, boolean, number[]]>([
     ['address', true, [0, 4, 1, 5, 2, 6, 3]],
     ['address', false, [3, 2, 6, 1, 5, 0, 4]],

@@ -152,13 +152,3 @@ export class RowOrder {
     return new RowOrder(results, filters, sortKey, ascending, sorted, this.hintRanks);
   }
 }
-
-/** The rows' indexes, for a list as it stands. */
-export function sortedRowIndexes(
-  results: readonly ScanResult[],
-  filters: RowFilters,
-  sortKey: SortKey,
-  ascending: boolean,
-): Int32Array {
-  return RowOrder.of(results, filters, sortKey, ascending).indexes;
-}
