@@ -60,7 +60,7 @@ function ProfileRow({ profile, connected }: { profile: ConnectionProfile; connec
     <li
       title="Dubbelklik om te verbinden"
       onDoubleClick={() => void connectProfile(profile)}
-      className="flex cursor-pointer items-center gap-2 rounded px-2 py-1 hover:bg-neutral-800/50"
+      className="flex cursor-pointer select-none items-center gap-2 rounded px-2 py-1 hover:bg-neutral-800/50"
     >
       <StatusWave status={connected ? 'online' : 'offline'} />
       <Icon size={12} className="shrink-0 text-neutral-500" />
