@@ -1,0 +1,75 @@
+import { Bar, BarChart, CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import type { ChartPoint } from './chartPoints';
+
+export type ChartKind = 'line' | 'bar';
+
+export interface ChartSeries {
+  label: string;
+  color: string;
+}
+
+interface LogChartProps {
+  points: readonly object[];
+  series: ChartSeries[];
+  kind: ChartKind;
+  height: number;
+  strokeWidth: number;
+  /** Off for live and demo charts; undefined keeps the library's own default. */
+  animate?: boolean;
+}
+
+// Labels may hold dots or brackets, which a text key would read as a path; a reader per label stays the same
+// function between drawings.
+const readers = new Map<string, (point: ChartPoint) => unknown>();
+function readerOf(label: string): (point: ChartPoint) => unknown {
+  let reader = readers.get(label);
+  if (!reader) {
+    reader = (point) => point[label];
+    readers.set(label, reader);
+  }
+  return reader;
+}
+
+const tick = { fill: '#888', fontSize: 10 };
+const tooltipStyle = { backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 };
+
+function chartFrame(animate: boolean | undefined) {
+  return [
+    <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
+    <XAxis key="x" dataKey="time" interval="preserveStartEnd" tick={tick} />,
+    <YAxis key="y" tick={tick} />,
+    <Tooltip key="tooltip" contentStyle={tooltipStyle} isAnimationActive={animate} />,
+  ];
+}
+
+export function LogChart({ points, series, kind, height, strokeWidth, animate }: LogChartProps) {
+  const data = points as ChartPoint[];
+  return (
+    <ResponsiveContainer width="100%" height={height} initialDimension={{ width: 600, height }}>
+      {kind === 'bar' ? (
+        <BarChart data={data}>
+          {chartFrame(animate)}
+          {series.map(({ label, color }) => (
+            <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
+          ))}
+        </BarChart>
+      ) : (
+        <LineChart data={data}>
+          {chartFrame(animate)}
+          {series.map(({ label, color }) => (
+            <Line
+              key={label}
+              type="monotone"
+              dataKey={readerOf(label)}
+              name={label}
+              stroke={color}
+              strokeWidth={strokeWidth}
+              dot={false}
+              isAnimationActive={animate}
+            />
+          ))}
+        </LineChart>
+      )}
+    </ResponsiveContainer>
+  );
+}

@@ -1,0 +1,83 @@
+import { describe, expect, it } from 'vitest';
+import type { LogDataPoint } from '../../types';
+import { chartValue, mergeLiveValues, sessionChart, type ChartPoint } from './chartPoints';
+
+describe('chartValue', () => {
+  it.each([
+    [230.256, 230.26],
+    [230.254, 230.25],
+    [0.125, 0.13],
+    [-0.125, -0.12],
+    [50, 50],
+    [null, null],
+    [Number.NaN, null],
+    [Number.POSITIVE_INFINITY, null],
+  ])('%s becomes %s', (value, expected) => {
+    expect(chartValue(value)).toBe(expected);
+  });
+});
+
+describe('mergeLiveValues', () => {
+  it('joins values of the same clock second into one point, the latest value of a label winning', () => {
+    const points = mergeLiveValues(
+      [],
+      [
+        { time: '10:00:00', label: 'V', value: 230 },
+        { time: '10:00:00', label: 'F', value: 50 },
+        { time: '10:00:00', label: 'V', value: 231 },
+        { time: '10:00:01', label: 'V', value: 232 },
+      ],
+    );
+    expect(points).toEqual([
+      { time: '10:00:00', V: 231, F: 50 },
+      { time: '10:00:01', V: 232 },
+    ]);
+    // A later batch in the same second still joins the last point.
+    expect(mergeLiveValues(points, [{ time: '10:00:01', label: 'F', value: null }]).at(-1)).toEqual({
+      time: '10:00:01',
+      V: 232,
+      F: null,
+    });
+  });
+
+  it('keeps the last 100 points and leaves the given list alone', () => {
+    const before: ChartPoint[] = Array.from({ length: 100 }, (_, index) => ({ time: `t${index}`, V: index }));
+    const after = mergeLiveValues(before, [
+      { time: 't100', label: 'V', value: 100 },
+      { time: 't101', label: 'V', value: 101 },
+    ]);
+    expect(after).toHaveLength(100);
+    expect(after[0].time).toBe('t2');
+    expect(after.at(-1)).toEqual({ time: 't101', V: 101 });
+    expect(before).toHaveLength(100);
+    expect(before[0].time).toBe('t0');
+  });
+});
+
+describe('sessionChart', () => {
+  const row = (timestamp: number, label: string, interpreted_value: number | null): LogDataPoint => ({
+    timestamp,
+    address: 0,
+    fc: 4,
+    raw_value: 0,
+    interpreted_value,
+    label,
+  });
+
+  it('gives one point per time stamp and the labels in order of first appearance', () => {
+    const base = new Date(2025, 10, 3, 14, 5, 9).getTime();
+    const chart = sessionChart([
+      row(base, 'Frequency', 50.016),
+      row(base, 'Voltage L1', 230.1),
+      row(base + 250, 'Frequency', 49.994),
+      row(base + 250, 'Voltage L1', null),
+      row(base + 1000, 'Power', 10),
+    ]);
+    expect(chart.labels).toEqual(['Frequency', 'Voltage L1', 'Power']);
+    expect(chart.points).toEqual([
+      { time: '14:05:09', Frequency: 50.02, 'Voltage L1': 230.1 },
+      { time: '14:05:09', Frequency: 49.99, 'Voltage L1': null },
+      { time: '14:05:10', Power: 10 },
+    ]);
+  });
+});
