@@ -57,7 +57,7 @@ export function DashboardView({ onSwitchTab }: DashboardViewProps) {
   const counts = deviceCounts(cards, demoActive ? demoDevices : null);
 
   return (
-    <div className="flex h-full flex-col">
+    <div className="flex h-full flex-col [color-scheme:dark]">
       <header className="flex shrink-0 items-center gap-6 border-b border-neutral-700 pb-4">
         <div className="flex items-baseline gap-2">
           <span className="text-3xl font-semibold text-white">{counts.devices}</span>

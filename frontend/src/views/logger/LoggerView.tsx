@@ -14,6 +14,8 @@ import { StoredSessions } from './StoredSessions';
 import { useLivePoints } from './useLivePoints';
 
 const elapsedTickMs = 1000;
+// Form controls that the web view draws itself (selects, check boxes) in their dark form.
+const darkControls = '[color-scheme:dark]';
 const historyLimit = 50000;
 
 interface Recording {
@@ -181,18 +183,20 @@ export function LoggerView() {
 
   if (viewedId !== null) {
     return (
-      <SessionScreen
-        sessionId={viewedId}
-        session={sessions.find((session) => session.id === viewedId)}
-        rows={viewedRows}
-        loading={loading}
-        onBack={back}
-      />
+      <div className={darkControls}>
+        <SessionScreen
+          sessionId={viewedId}
+          session={sessions.find((session) => session.id === viewedId)}
+          rows={viewedRows}
+          loading={loading}
+          onBack={back}
+        />
+      </div>
     );
   }
 
   return (
-    <div className="space-y-4">
+    <div className={`space-y-4 ${darkControls}`}>
       <LoggerSetup
         connections={connections}
         fields={fields}

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { callCommand } from '../../bridge';
 import type { DeviceTemplate, TemplateSummary } from '../../types';
 import { TemplateDetails } from './TemplateDetails';
@@ -133,8 +133,11 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
       return next;
     });
 
+  // One of three screens; form controls that the web view draws itself (selects, number fields) in their dark
+  // form.
+  let screen: ReactNode;
   if (edited) {
-    return (
+    screen = (
       <TemplateEditor
         template={edited}
         onChange={setEdited}
@@ -143,10 +146,8 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
         onCopyJson={() => copyToClipboard(editorJson(edited))}
       />
     );
-  }
-
-  if (selected) {
-    return (
+  } else if (selected) {
+    screen = (
       <TemplateDetails
         template={selected}
         expandedGroups={expandedGroups}
@@ -160,29 +161,31 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
         onExport={() => void exportTemplate(selected.id)}
       />
     );
+  } else {
+    screen = (
+      <TemplateListScreen
+        list={list}
+        loading={loading}
+        search={search}
+        onSearchChange={setSearch}
+        category={category}
+        onCategoryChange={setCategory}
+        sort={sort}
+        onSortChange={setSort}
+        importOpen={importOpen}
+        importText={importText}
+        onImportOpen={() => setImportOpen(true)}
+        onImportTextChange={setImportText}
+        onImport={() => void importTemplate()}
+        onImportCancel={closeImport}
+        onNew={() => setEdited(newTemplate())}
+        onUseInExplorer={onSwitchTab && ((summary) => void openInExplorer(summary))}
+        onDetails={(summary) => void openDetails(summary)}
+        onExport={(summary) => void exportTemplate(summary.id)}
+        onDelete={(summary) => void deleteTemplate(summary)}
+      />
+    );
   }
 
-  return (
-    <TemplateListScreen
-      list={list}
-      loading={loading}
-      search={search}
-      onSearchChange={setSearch}
-      category={category}
-      onCategoryChange={setCategory}
-      sort={sort}
-      onSortChange={setSort}
-      importOpen={importOpen}
-      importText={importText}
-      onImportOpen={() => setImportOpen(true)}
-      onImportTextChange={setImportText}
-      onImport={() => void importTemplate()}
-      onImportCancel={closeImport}
-      onNew={() => setEdited(newTemplate())}
-      onUseInExplorer={onSwitchTab && ((summary) => void openInExplorer(summary))}
-      onDetails={(summary) => void openDetails(summary)}
-      onExport={(summary) => void exportTemplate(summary.id)}
-      onDelete={(summary) => void deleteTemplate(summary)}
-    />
-  );
+  return <div className="[color-scheme:dark]">{screen}</div>;
 }
