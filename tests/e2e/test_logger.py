@@ -128,11 +128,9 @@ class LoggerTest(AppTestCase):
         self.assertIn(f"Min: {min(voltages):.1f}", tiles)
         self.assertIn(f"Max: {max(voltages):.1f}", tiles)
         self.assertIn(f"Gem: {sum(voltages) / len(voltages):.2f}", tiles)
-        table_rows = app.run("return [...document.querySelectorAll('tbody tr')].slice(-args[0]).map("
-                             "(row) => [...row.cells].map((cell) => cell.textContent));", len(rows))
-        self.assertEqual(len(table_rows), len(rows))
-        self.assertEqual(table_rows[0][1:], [str(rows[0][1]), "FC04", rows[0][5], f"0x{rows[0][3]:04X}",
-                                             f"{rows[0][4]:.2f}"])
+        self.assertEqual(app.attribute(app.find("table[aria-rowcount]"), "aria-rowcount"), str(len(rows) + 1))
+        first_row = app.run("return [...document.querySelector('tr[aria-rowindex=\"2\"]').cells].map((cell) => cell.textContent);")
+        self.assertEqual(first_row[1:], [str(rows[0][1]), "FC04", rows[0][5], f"0x{rows[0][3]:04X}", f"{rows[0][4]:.2f}"])
         self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
         time.sleep(1.6)  # the stored chart draws with the library's own animation
         app.screenshot("session")

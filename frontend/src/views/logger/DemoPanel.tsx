@@ -1,3 +1,4 @@
+import { useMemo } from 'react';
 import type { DemoLogPoint } from '../../stores/demoData';
 import { demoSample, demoVoltageFigures } from './figures';
 import { LogChart, type ChartKind } from './LogChart';
@@ -15,7 +16,7 @@ interface DemoPanelProps {
 }
 
 export function DemoPanel({ points, kind, onKindChange }: DemoPanelProps) {
-  const sample = demoSample(points);
+  const sample = useMemo(() => demoSample(points), [points]);
   const { min, max, mean } = demoVoltageFigures(sample);
   const text = `Records: ${points.length.toLocaleString()}  Min: ${min.toFixed(1)}  Max: ${max.toFixed(1)}  Gem: ${mean.toFixed(1)}`;
   return (

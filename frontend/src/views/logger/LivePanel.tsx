@@ -1,8 +1,12 @@
+import { useMemo } from 'react';
 import type { ChartPoint } from './chartPoints';
 import { liveFigures } from './figures';
 import { LogChart, type ChartKind } from './LogChart';
-import { RecordingPanel } from './RecordingPanel';
 import { durationText, seriesColor } from './loggerTexts';
+import { RecordingPanel } from './RecordingPanel';
+import { useThrottledValue } from './useThrottledValue';
+
+const chartRedrawMs = 500;
 
 interface LivePanelProps {
   sessionName: string;
@@ -13,12 +17,18 @@ interface LivePanelProps {
   onKindChange: (kind: ChartKind) => void;
 }
 
-export function liveFigureText(count: number, min: number, max: number, mean: number): string {
+function liveFigureText(count: number, min: number, max: number, mean: number): string {
   return `Records: ${count.toLocaleString()}  Min: ${min.toFixed(2)}  Max: ${max.toFixed(2)}  Gem: ${mean.toFixed(2)}`;
 }
 
 export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKindChange }: LivePanelProps) {
   const colorOf = (label: string) => seriesColor(labels.indexOf(label));
+  const labelsKey = labels.join('\n');
+  // The same series while the labels' texts stay, so the chart is not drawn again for the clock alone.
+  const series = useMemo(() => labels.map((label, index) => ({ label, color: seriesColor(index) })), [labelsKey]);
+  // Drawing fifty series takes a while, and a point stands for a whole clock second: the chart follows the
+  // points at most twice a second, the figures at once.
+  const chartPoints = useThrottledValue(points, chartRedrawMs);
   const figures = liveFigures(points, labels).map((figure) => ({
     key: figure.label,
     label: figure.label,
@@ -38,10 +48,10 @@ export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKind
         </span>
       }
       chart={
-        points.length >= 2 && (
+        chartPoints.length >= 2 && (
           <LogChart
-            points={points}
-            series={labels.map((label) => ({ label, color: colorOf(label) }))}
+            points={chartPoints}
+            series={series}
             kind={kind}
             height={192}
             strokeWidth={2}

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { Bar, BarChart, CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import type { ChartPoint } from './chartPoints';
 
@@ -42,7 +43,8 @@ function chartFrame(animate: boolean | undefined) {
   ];
 }
 
-export function LogChart({ points, series, kind, height, strokeWidth, animate }: LogChartProps) {
+/** Drawn again only when its points, series or look change, not on every drawing of the view around it. */
+export const LogChart = memo(function LogChart({ points, series, kind, height, strokeWidth, animate }: LogChartProps) {
   const data = points as ChartPoint[];
   return (
     <ResponsiveContainer width="100%" height={height} initialDimension={{ width: 600, height }}>
@@ -72,4 +74,4 @@ export function LogChart({ points, series, kind, height, strokeWidth, animate }:
       )}
     </ResponsiveContainer>
   );
-}
+});

@@ -184,6 +184,8 @@ describe('LoggerView recording', () => {
     expect(figuresLine()).toBe(
       'Sessie: Kast 1  Records: 3  Min: 229.90  Max: 231.00  Gem: 230.47  Records: 2  Min: 49.98  Max: 50.02  Gem: 50.00',
     );
+    // The chart follows the points at most twice a second.
+    await act(() => vi.advanceTimersByTimeAsync(500));
     const chart = document.querySelector('.recharts-responsive-container')!;
     expect(chart.querySelectorAll('.recharts-line')).toHaveLength(2);
   });
@@ -204,6 +206,7 @@ describe('LoggerView recording', () => {
     emit(point('Voltage L1', 231, started + 1000), point('Frequency', 50, started + 1000));
     await nextFrame();
     expect(figuresLine()).toBe('Sessie: Log  Records: 2  Min: 230.00  Max: 231.00  Gem: 230.50');
+    await act(() => vi.advanceTimersByTimeAsync(500));
     expect(document.querySelectorAll('.recharts-line')).toHaveLength(1);
   });
 
@@ -351,8 +354,7 @@ describe('LoggerView session screen', () => {
     label,
   });
 
-  // Drawing 2,000 table rows takes jsdom a few seconds.
-  it('shows the chart, the statistics of all rows and the first 2,000 rows with a note', { timeout: 20_000 }, async () => {
+  it('shows the chart, the statistics of all rows and the first 2,000 rows with a note', async () => {
     sessions = [storedSession({})];
     history = Array.from({ length: 2500 }, (_, index) =>
       index % 2 === 0 ? row(index, 'Voltage L1', index % 4 === 0 ? 230 : 232) : row(index, 'Frequency', 50.016),
@@ -379,9 +381,10 @@ describe('LoggerView session screen', () => {
     expect(tile('Voltage L1')).toBe('Voltage L1Min: 230.0Max: 232.0Gem: 231.00SD: 1.00');
     expect(tile('Frequency')).toBe('FrequencyMin: 50.0Max: 50.0Gem: 50.02SD: 0.00');
 
-    // Role queries over 2,000 rows are slow in jsdom.
-    const rows = [...screen.getByRole('columnheader', { name: 'Tijd' }).closest('table')!.querySelectorAll('tr')];
-    expect(rows).toHaveLength(2001);
+    // The table holds the first 2,000 rows and draws those in sight.
+    const table = screen.getByRole('table');
+    expect(table).toHaveAttribute('aria-rowcount', '2001');
+    const rows = within(table).getAllByRole('row');
     expect(rows.slice(0, 5).map((element) => [...element.children].map((cell) => cell.textContent))).toEqual([
       ['Tijd', 'Adres', 'FC', 'Label', 'Raw', 'Waarde'],
       ['14:05:09', '0', 'FC04', 'Voltage L1', '0x4366', '230.00'],

@@ -1,7 +1,7 @@
 import { ArrowLeft, LoaderCircle } from 'lucide-react';
 import { useMemo } from 'react';
 import type { LogDataPoint, LogSession } from '../../types';
-import { sessionChart } from './chartPoints';
+import { chartSample, sessionChart } from './chartPoints';
 import { sessionStatistics } from './figures';
 import { LogChart } from './LogChart';
 import { dateTimeText, fixedText, seriesColor } from './loggerTexts';
@@ -18,7 +18,10 @@ interface SessionScreenProps {
 }
 
 function SessionContent({ rows }: { rows: LogDataPoint[] }) {
-  const chart = useMemo(() => sessionChart(rows), [rows]);
+  const chart = useMemo(() => {
+    const { points, labels } = sessionChart(rows);
+    return { points: chartSample(points, labels), labels };
+  }, [rows]);
   const statistics = useMemo(() => sessionStatistics(rows), [rows]);
   const shown = rows.length > shownRowLimit ? rows.slice(0, shownRowLimit) : rows;
   return (

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LogDataPoint } from '../../types';
-import { chartValue, mergeLiveValues, sessionChart, type ChartPoint } from './chartPoints';
+import { chartSample, chartValue, mergeLiveValues, sessionChart, type ChartPoint } from './chartPoints';
 
 describe('chartValue', () => {
   it.each([
@@ -79,5 +79,30 @@ describe('sessionChart', () => {
       { time: '14:05:09', Frequency: 49.99, 'Voltage L1': null },
       { time: '14:05:10', Power: 10 },
     ]);
+  });
+});
+
+describe('chartSample', () => {
+  const series = (values: (number | null)[]): ChartPoint[] => values.map((value, index) => ({ time: `t${index}`, V: value }));
+
+  it('keeps short series as they are', () => {
+    const points = series([1, 2, 3, 4]);
+    expect(chartSample(points, ['V'], 2)).toBe(points);
+  });
+
+  it('keeps per band the smallest and largest value, and the first and last point', () => {
+    const points = series([5, 9, 1, 5, 5, 5, 7, 5, 5, 2, 8, 5, 5, 5, 5, 6]);
+    const kept = chartSample(points, ['V'], 4).map((point) => point.time);
+    expect(kept).toEqual(['t0', 't1', 't2', 't4', 't6', 't9', 't10', 't12', 't15']);
+  });
+
+  it('keeps the extremes of every label and a gap for a band without numbers', () => {
+    const points: ChartPoint[] = [
+      ...series([1, 3, 2, 2]).map((point, index) => ({ ...point, F: [7, 7, 0, 7][index] })),
+      ...series([null, null, null, null]).map((point, index) => ({ ...point, time: `g${index}` })),
+      ...series([4, 4, 4, 4]).map((point, index) => ({ ...point, time: `e${index}` })),
+    ];
+    const kept = chartSample(points, ['V', 'F'], 3).map((point) => point.time);
+    expect(kept).toEqual(['t0', 't1', 't2', 'g0', 'e0', 'e3']);
   });
 });

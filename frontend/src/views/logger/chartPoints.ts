@@ -53,3 +53,37 @@ export function sessionChart(rows: LogDataPoint[]): SessionChart {
   }
   return { points: [...byTimestamp.values()], labels: [...labels] };
 }
+
+export const chartBands = 500;
+
+/**
+ * The points a chart draws of a long series: per band of consecutive points, those that hold a label's smallest
+ * and largest number, plus the first and last point, in order. Every point is looked at, so no peak is lost;
+ * a band without numbers keeps its first point, a gap.
+ */
+export function chartSample(points: ChartPoint[], labels: string[], bands = chartBands): ChartPoint[] {
+  if (points.length <= 2 * bands) return points;
+  const kept = new Set<number>([0, points.length - 1]);
+  const size = points.length / bands;
+  for (let band = 0; band < bands; band++) {
+    const start = Math.floor(band * size);
+    const end = Math.floor((band + 1) * size);
+    let found = false;
+    for (const label of labels) {
+      let low = -1;
+      let high = -1;
+      for (let index = start; index < end; index++) {
+        const value = points[index][label];
+        if (typeof value !== 'number') continue;
+        if (low < 0 || value < (points[low][label] as number)) low = index;
+        if (high < 0 || value > (points[high][label] as number)) high = index;
+      }
+      if (low >= 0) {
+        kept.add(low).add(high);
+        found = true;
+      }
+    }
+    if (!found) kept.add(start);
+  }
+  return [...kept].sort((a, b) => a - b).map((index) => points[index]);
+}

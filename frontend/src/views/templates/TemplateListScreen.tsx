@@ -4,6 +4,7 @@ import { inputFieldClass } from '../../common/inputField';
 import type { TemplateSummary } from '../../types';
 import { ImportPanel } from './ImportPanel';
 import { TemplateCard } from './TemplateCard';
+import { TemplateGrid } from './TemplateGrid';
 import { categoryChoices, sortChoices, type SortChoice } from './templateChoices';
 import { emptyListText } from './templateList';
 
@@ -35,8 +36,8 @@ export function TemplateListScreen(props: TemplateListScreenProps) {
   const { list, loading, search } = props;
   const useInExplorer = props.onUseInExplorer;
   return (
-    <div className="space-y-4">
-      <div className="flex flex-wrap items-center gap-3">
+    <div className="flex h-full flex-col gap-4">
+      <div className="flex shrink-0 flex-wrap items-center gap-3">
         <div className="relative min-w-[200px] flex-1">
           <Search size={14} className="pointer-events-none absolute left-3 top-1/2 -translate-y-1/2 text-neutral-500" />
           <input
@@ -110,8 +111,9 @@ export function TemplateListScreen(props: TemplateListScreenProps) {
       ) : list.length === 0 ? (
         <p className="py-12 text-center text-sm text-neutral-500">{emptyListText(search)}</p>
       ) : (
-        <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3">
-          {list.map((template) => (
+        <TemplateGrid
+          list={list}
+          card={(template) => (
             <TemplateCard
               key={template.id}
               template={template}
@@ -120,8 +122,8 @@ export function TemplateListScreen(props: TemplateListScreenProps) {
               onExport={() => props.onExport(template)}
               onDelete={() => props.onDelete(template)}
             />
-          ))}
-        </div>
+          )}
+        />
       )}
     </div>
   );

@@ -187,5 +187,5 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
     );
   }
 
-  return <div className="[color-scheme:dark]">{screen}</div>;
+  return <div className="h-full [color-scheme:dark]">{screen}</div>;
 }

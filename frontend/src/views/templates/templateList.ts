@@ -16,13 +16,16 @@ export function listArguments(search: string, category: string): ListArguments {
   return args;
 }
 
+// The page's own locale, as localeCompare uses it; one collator is much quicker than a comparison each.
+const collator = new Intl.Collator();
+
 /** By model, or by manufacturer and then model; ties keep the order they came in. */
 export function sortTemplates(list: TemplateSummary[], sort: SortChoice): TemplateSummary[] {
-  const byModel = (a: TemplateSummary, b: TemplateSummary) => a.model.localeCompare(b.model);
+  const byModel = (a: TemplateSummary, b: TemplateSummary) => collator.compare(a.model, b.model);
   const compare =
     sort === 'alpha'
       ? byModel
-      : (a: TemplateSummary, b: TemplateSummary) => a.manufacturer.localeCompare(b.manufacturer) || byModel(a, b);
+      : (a: TemplateSummary, b: TemplateSummary) => collator.compare(a.manufacturer, b.manufacturer) || byModel(a, b);
   return [...list].sort(compare);
 }
 
