@@ -38,6 +38,12 @@ PYMODBUS_METER = {
 class DashboardTest(AppTestCase):
     suite = "dashboard"
 
+    @staticmethod
+    def shot(app, name):
+        # Past the view's fade-in and the tab bar's colour change, so the picture shows the settled page.
+        time.sleep(0.4)
+        app.screenshot(name)
+
     def meters(self, *arguments):
         meters = MeterPeers(PROGRAM).start(*arguments)
         self.addCleanup(meters.stop)
@@ -92,14 +98,14 @@ class DashboardTest(AppTestCase):
         app.find_text("2 online")
         self.assertEqual(app.run("return document.querySelector('[role=tabpanel] header').innerText.replace(/\\s+/g, ' ').trim();"),
                          "2 apparaten 2 online Apparaat toevoegen")
-        app.screenshot("two-cards")
+        self.shot(app, "two-cards")
 
         # The serial meter every second, then silent.
         card = app.run("return [...document.querySelectorAll('article')].find((c) => c.getAttribute('aria-label') === args[0]);",
                        rtu_title)
         app.click(app.find("button[aria-label=Instellingen]", within=card))
         app.find_text("5 registers geconfigureerd")
-        app.screenshot("settings")
+        self.shot(app, "settings")
         app.run("const select = args[0].querySelector('select'); select.value = '1000';"
                 "select.dispatchEvent(new Event('change', { bubbles: true }));", card)
         app.wait_for(lambda: "Poll: elke 1s" in self.card_text(app, rtu_title), what="the 1 s interval")
@@ -108,7 +114,7 @@ class DashboardTest(AppTestCase):
         self.assertIn("230.2 V", self.card_text(app, rtu_title))
         app.find_text("1 offline")
         app.find_text("1 online")
-        app.screenshot("one-offline")
+        self.shot(app, "one-offline")
         meters.answer()
         app.wait_for(lambda: self.card_wave(app, rtu_title) == "online", limit=30, what="the card online again")
 
@@ -134,21 +140,21 @@ class DashboardTest(AppTestCase):
         # The other card was polled again at once, before its 5 s interval came round.
         app.wait_for(lambda: self.card_text(app, titles[1]).split("Laatst gepolld: ")[1][:8] != before, limit=4,
                      what="the other card polled at once")
-        app.screenshot("card-closed")
+        self.shot(app, "card-closed")
 
     def test_without_links_it_says_so_and_demo_mode_puts_its_cards_first(self):
         app = self.start()
         app.press(CONTROL, "5")
         app.find_text("Geen apparaten verbonden. Maak verbindingen via het Connect tabblad.")
         app.find_text("0 online")
-        app.screenshot("empty")
+        self.shot(app, "empty")
         app.press(CONTROL, SHIFT, "d")
         app.find_text("Demo apparaat")
         self.assertEqual(app.run("return [...document.querySelectorAll('article')].map((c) => c.getAttribute('aria-label'));"),
                          ["Eastron SDM72D-M", "Warmtepomp Daikin", "Laadpaal ABB Terra"])
         app.find_text("1 online")
         app.find_text("2 offline")
-        app.screenshot("demo")
+        self.shot(app, "demo")
         app.press(CONTROL, SHIFT, "d")
         app.click(app.find_text("Apparaat toevoegen", tag="button"))
         app.wait_until("document.querySelector('[role=tab][aria-selected=true]')?.textContent === 'Connect'")

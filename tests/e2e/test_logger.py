@@ -12,7 +12,7 @@ import sys
 import time
 import unittest
 
-from app_harness import CONTROL, PROGRAM, AppTestCase
+from app_harness import CONTROL, PROGRAM, SHIFT, AppTestCase
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "frontend"))
 from meter_peers import MeterPeers  # noqa: E402
@@ -25,6 +25,12 @@ FIGURES = re.compile(r"Records: ([\d.,]+)  Min: (-?\d+\.\d\d)  Max: (-?\d+\.\d\d
 
 class LoggerTest(AppTestCase):
     suite = "logger"
+
+    @staticmethod
+    def shot(app, name):
+        # Past the view's fade-in and the tab bar's colour change, so the picture shows the settled page.
+        time.sleep(0.4)
+        app.screenshot(name)
 
     def setUp(self):
         super().setUp()
@@ -76,7 +82,7 @@ class LoggerTest(AppTestCase):
         app = self.start_logger()
         app.click(app.find_text("250ms", tag="option"))
         app.type(app.find("input[placeholder^='Log ']"), "Meterkast e2e")
-        app.screenshot("setup")
+        self.shot(app, "setup")
         app.click(app.find_text("Start Logging", tag="button"))
         app.find_text("Stop Logging", tag="button")
 
@@ -91,10 +97,10 @@ class LoggerTest(AppTestCase):
         self.assertLessEqual({f_min, f_max}, FREQUENCIES)
         self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
         app.find_text("REC 00:00:0", exact=False)
-        app.screenshot("live-line")
+        self.shot(app, "live-line")
         app.click(app.find_text("Staaf", tag="button"))
         app.wait_until("document.querySelectorAll('.recharts-bar').length === 2")
-        app.screenshot("live-bar")
+        self.shot(app, "live-bar")
 
         app.click(app.find_text("Stop Logging", tag="button"))
         app.find_text("Start Logging", tag="button")
@@ -114,7 +120,7 @@ class LoggerTest(AppTestCase):
         self.assertRegex(cells[2], r"^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$")
         self.assertRegex(cells[3], r"^00:00:\d\d$")
         self.assertEqual(cells[4].replace(",", "").replace(".", ""), str(count))
-        app.screenshot("stored")
+        self.shot(app, "stored")
 
         # The session screen: chart, statistics and rows.
         app.click(self.row_button(app, "Meterkast e2e", "Bekijk"))
@@ -133,7 +139,9 @@ class LoggerTest(AppTestCase):
         self.assertEqual(first_row[1:], [str(rows[0][1]), "FC04", rows[0][5], f"0x{rows[0][3]:04X}", f"{rows[0][4]:.2f}"])
         self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
         time.sleep(1.6)  # the stored chart draws with the library's own animation
-        app.screenshot("session")
+        self.shot(app, "session")
+        app.run("document.querySelector('table[aria-rowcount]').scrollIntoView();")
+        self.shot(app, "session-rows")
         app.click(app.find_text("Terug", tag="button"))
 
         # Export through the prompt, to files that match the database.
@@ -163,7 +171,7 @@ class LoggerTest(AppTestCase):
         app.find_text("Geen opgeslagen sessies")
         self.assertEqual(database.execute("SELECT COUNT(*) FROM log_data WHERE session_id = ?", (session_id,))
                          .fetchone()[0], 0)
-        app.screenshot("deleted")
+        self.shot(app, "deleted")
 
     def test_a_recording_left_running_is_stopped_from_its_row_after_the_view_is_shown_anew(self):
         app = self.start_logger()
@@ -177,7 +185,7 @@ class LoggerTest(AppTestCase):
         row = app.wait_for(lambda: self.row_of(app, name), what="the running session")
         self.assertEqual(app.run("return args[0].cells[3].textContent;", row), "actief")
         app.find_text("Start Logging", tag="button")
-        app.screenshot("remounted")
+        self.shot(app, "remounted")
         app.click(self.row_button(app, name, "Stop Logging"))
         database = self.database()
         app.wait_for(lambda: database.execute("SELECT end_time FROM log_sessions").fetchone()[0] is not None,
@@ -186,6 +194,14 @@ class LoggerTest(AppTestCase):
         app.press(CONTROL, "6")
         row = app.wait_for(lambda: self.row_of(app, name), what="the stopped session")
         self.assertRegex(app.run("return args[0].cells[3].textContent;", row), r"^00:00:\d\d$")
+
+        # The demo example, while nothing records.
+        app.press(CONTROL, SHIFT, "d")
+        app.find_text("500 records \u2014 30 min")
+        line, figures = self.figures(app)
+        self.assertTrue(line.startswith("Sessie: SDM72D-M Log  Records: 500  Min: "), line)
+        self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
+        self.shot(app, "demo")
 
 
 if __name__ == "__main__":

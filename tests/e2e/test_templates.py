@@ -5,6 +5,7 @@ to the Explorer through session storage."""
 import json
 import os
 import sqlite3
+import time
 import unittest
 
 from app_harness import CONTROL, AppTestCase
@@ -14,6 +15,12 @@ BUILTIN_MODELS = ["B23/B24", "SDM120", "SDM230", "SDM630", "SDM72D-M"]
 
 class TemplatesTest(AppTestCase):
     suite = "templates"
+
+    @staticmethod
+    def shot(app, name):
+        # Past the view's fade-in and the tab bar's colour change, so the picture shows the settled page.
+        time.sleep(0.4)
+        app.screenshot(name)
 
     @staticmethod
     def models(app):
@@ -44,12 +51,12 @@ class TemplatesTest(AppTestCase):
         self.assertIn("EASTRON", sdm630.upper())
         self.assertIn("Energiemeter", sdm630)
         self.assertNotIn("Eigen", sdm630)
-        app.screenshot("list")
+        self.shot(app, "list")
 
         search = app.find("input[placeholder='Zoek op fabrikant, model, of trefwoord...']")
         app.type(search, "SDM630")
         app.wait_for(lambda: self.models(app) == ["SDM630"], what="one template found")
-        app.screenshot("search")
+        self.shot(app, "search")
         app.replace(search, "")
         app.wait_for(lambda: self.models(app) == BUILTIN_MODELS, what="all templates again")
 
@@ -64,7 +71,7 @@ class TemplatesTest(AppTestCase):
             self.assertRegex(group, r"^.* \(\d+\)$")
         template = app.run("return await window.__KORVANE_IPC__.invoke('load_template', { id: 'eastron-sdm630' });")
         self.assertEqual(sum(int(group.rsplit("(", 1)[1][:-1]) for group in groups), len(template["registers"]))
-        app.screenshot("details")
+        self.shot(app, "details")
         app.click(app.find("section > button[aria-expanded=true]"))
         app.wait_until("document.querySelectorAll('section > button[aria-expanded=false]').length === 1")
 
@@ -72,7 +79,7 @@ class TemplatesTest(AppTestCase):
         app.click(app.find_text("Kopieer en bewerk", tag="button"))
         app.find_text("Nieuw template", tag="h2")
         self.assertEqual(app.property(app.find("label input"), "value"), "Eastron")
-        app.screenshot("editor")
+        self.shot(app, "editor")
         app.click(app.find_text("Opslaan", tag="button"))
         copy = self.card(app, "SDM630 (kopie)")
         self.assertIn("Eigen", app.text_of(copy))
@@ -84,12 +91,12 @@ class TemplatesTest(AppTestCase):
         pasted["model"] = "SDM120 geplakt"
         app.click(app.find_text("Importeer", tag="button"))
         app.type(app.find("textarea"), json.dumps(pasted))
-        app.screenshot("import")
+        self.shot(app, "import")
         app.click(app.find("section button.bg-\\[\\#3B82F6\\]"))
         imported = self.card(app, "SDM120 geplakt")
         self.assertIn("Eigen", app.text_of(imported))
         self.assertEqual(app.find_all("textarea"), [])
-        app.screenshot("imported")
+        self.shot(app, "imported")
 
         # The user templates are deleted; the built-in ones offer no delete.
         self.assertEqual(app.find_all("button[title=Verwijder]", within=self.card(app, "SDM630")), [])
@@ -109,7 +116,7 @@ class TemplatesTest(AppTestCase):
         # Written as the Explorer reads it, unless the Explorer has taken it over already.
         if handed is not None:
             self.assertEqual(handed, loaded)
-        app.screenshot("explorer")
+        self.shot(app, "explorer")
 
     def test_ctrl_k_focuses_the_search_field(self):
         app = self.start()
