@@ -26,7 +26,17 @@ export function DemoPanel({ points, kind, onKindChange }: DemoPanelProps) {
       kind={kind}
       onKindChange={onKindChange}
       status={<span className="text-neutral-400">{`${points.length} records — 30 min`}</span>}
-      chart={<LogChart points={sample} series={demoSeries} kind={kind} height={192} strokeWidth={2} animate={false} />}
+      chart={
+        <LogChart
+          points={sample}
+          series={demoSeries}
+          kind={kind}
+          height={192}
+          strokeWidth={2}
+          animate={false}
+          timeLabels={10}
+        />
+      }
     />
   );
 }

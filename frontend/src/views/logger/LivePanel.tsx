@@ -7,6 +7,7 @@ import { RecordingPanel } from './RecordingPanel';
 import { useThrottledValue } from './useThrottledValue';
 
 const chartRedrawMs = 500;
+const liveTimeLabels = 10;
 
 interface LivePanelProps {
   sessionName: string;
@@ -56,6 +57,7 @@ export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKind
             height={192}
             strokeWidth={2}
             animate={false}
+            timeLabels={liveTimeLabels}
           />
         )
       }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LogDataPoint } from '../../types';
-import { chartSample, chartValue, mergeLiveValues, sessionChart, type ChartPoint } from './chartPoints';
+import { chartSample, chartValue, mergeLiveValues, sessionChart, thinnedTicks, type ChartPoint } from './chartPoints';
 
 describe('chartValue', () => {
   it.each([
@@ -104,5 +104,18 @@ describe('chartSample', () => {
     ];
     const kept = chartSample(points, ['V', 'F'], 3).map((point) => point.time);
     expect(kept).toEqual(['t0', 't1', 't2', 'g0', 'e0', 'e3']);
+  });
+});
+
+describe('thinnedTicks', () => {
+  const points = (count: number): ChartPoint[] => Array.from({ length: count }, (_, index) => ({ time: `t${index}` }));
+
+  it.each([
+    [3, 10, ['t0', 't1', 't2']],
+    [100, 4, ['t0', 't33', 't66', 't99']],
+    [11, 3, ['t0', 't5', 't10']],
+    [0, 10, []],
+  ])('%d points thinned to %d labels', (count, labels, ticks) => {
+    expect(thinnedTicks(points(count), labels)).toEqual(ticks);
   });
 });

@@ -87,3 +87,11 @@ export function chartSample(points: ChartPoint[], labels: string[], bands = char
   }
   return [...kept].sort((a, b) => a - b).map((index) => points[index]);
 }
+
+/** At most `count` clock texts spread evenly over the points, the first and the last among them. */
+export function thinnedTicks(points: ChartPoint[], count: number): string[] {
+  if (points.length <= count) return points.map((point) => point.time);
+  const ticks = new Set<string>();
+  for (let tick = 0; tick < count; tick++) ticks.add(points[Math.round((tick * (points.length - 1)) / (count - 1))].time);
+  return [...ticks];
+}

@@ -21,18 +21,18 @@ export function TemplateCard({ template, onUseInExplorer, onDetails, onExport, o
   return (
     <article
       aria-label={template.model}
-      className="flex flex-col gap-2 rounded-lg border border-neutral-700 bg-[#1a1a1a] p-4"
+      className="flex h-full flex-col gap-2 overflow-hidden rounded-lg border border-neutral-700 bg-[#1a1a1a] p-4"
     >
-      <div className="text-[10px] uppercase tracking-wider text-neutral-500">{template.manufacturer}</div>
-      <div className="text-sm font-medium text-white">{template.model}</div>
-      <p className="line-clamp-2 text-xs text-neutral-400">{template.description}</p>
+      <div className="truncate text-[10px] uppercase tracking-wider text-neutral-500">{template.manufacturer}</div>
+      <div className="truncate text-sm font-medium text-white">{template.model}</div>
+      <p className="line-clamp-2 min-h-[2lh] text-xs text-neutral-400">{template.description}</p>
       <div className="flex items-center gap-2 text-xs text-neutral-500">
         <span>{`${template.register_count} registers`}</span>
         <span>{categoryCaption(template.category)}</span>
         {own && <span className="text-blue-400">Eigen</span>}
       </div>
       {template.tags.length > 0 && (
-        <div className="flex flex-wrap items-center gap-1">
+        <div className="flex items-center gap-1 overflow-hidden whitespace-nowrap">
           {tags.shown.map((tag, index) => (
             <TagChip key={index}>{tag}</TagChip>
           ))}

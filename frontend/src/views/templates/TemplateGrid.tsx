@@ -20,7 +20,8 @@ function useColumns(): number {
 }
 
 const rowGap = 16;
-const estimatedRowHeight = 200;
+// Every card has this height (see the card), so rows need no measuring while they are drawn.
+export const cardHeight = 212;
 
 /** The cards in rows of the grid; only the rows in sight are drawn. */
 export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (template: TemplateSummary) => ReactNode }) {
@@ -29,7 +30,7 @@ export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (t
   const virtualizer = useVirtualizer({
     count: Math.ceil(list.length / columns),
     getScrollElement: () => scrollRef.current,
-    estimateSize: () => estimatedRowHeight,
+    estimateSize: () => cardHeight,
     gap: rowGap,
     overscan: 2,
     observeElementRect: observeRectOrWindow,
@@ -41,10 +42,12 @@ export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (t
         {virtualizer.getVirtualItems().map((row) => (
           <div
             key={row.key}
-            data-index={row.index}
-            ref={virtualizer.measureElement}
             className="absolute left-0 top-0 grid w-full gap-4"
-            style={{ transform: `translateY(${row.start}px)`, gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}
+            style={{
+              height: cardHeight,
+              transform: `translateY(${row.start}px)`,
+              gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`,
+            }}
           >
             {list.slice(row.index * columns, (row.index + 1) * columns).map(card)}
           </div>
