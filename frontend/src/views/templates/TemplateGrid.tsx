@@ -21,7 +21,7 @@ function useColumns(): number {
 
 const rowGap = 16;
 // Every card has this height (see the card), so rows need no measuring while they are drawn.
-export const cardHeight = 212;
+const cardHeight = 212;
 
 /** The cards in rows of the grid; only the rows in sight are drawn. */
 export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (template: TemplateSummary) => ReactNode }) {
