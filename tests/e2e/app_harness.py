@@ -185,6 +185,8 @@ class AppTestCase(unittest.TestCase):
         self.env = dict(os.environ)
         for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
             self.env[folder] = os.path.join(self.home, folder.lower())
+        # Mesa's software GL under Xvfb crashes WebKit's GPU painting threads in long runs.
+        self.env.setdefault("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1")
         self._driver = None
         self._apps = []
 

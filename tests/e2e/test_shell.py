@@ -73,7 +73,10 @@ class ShellTest(AppTestCase):
     def test_ctrl_k_focuses_the_first_search_field_and_the_templates_tab(self):
         app = self.start()
         app.press(CONTROL, "k")
-        app.wait_until("document.activeElement?.placeholder === 'Zoek hex...'", limit=5)
+        app.wait_until(
+            "document.activeElement?.placeholder === 'Zoek op fabrikant, model, of trefwoord...'",
+            limit=5,
+        )
         self.assertEqual(self.active_tab(app), "Templates")
 
     def test_ctrl_shift_d_switches_demo_mode_with_its_banner_toasts_sidebar_and_console(self):

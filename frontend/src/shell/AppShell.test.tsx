@@ -157,22 +157,43 @@ describe('AppShell', () => {
     expect(activeTab()).toBe('Connect');
   });
 
-  it('selects the templates on Ctrl+K and focuses the first search field 100 ms later', async () => {
+  it('selects the templates on Ctrl+K and focuses their search field, the first one, 100 ms later', async () => {
     const user = renderShell();
     await user.keyboard('{Control>}k{/Control}');
     expect(activeTab()).toBe('Templates');
-    expect(within(view()).queryByRole('textbox')).not.toBeInTheDocument();
-    expect(consoleSearch()).not.toHaveFocus();
+    const search = screen.getByPlaceholderText('Zoek op fabrikant, model, of trefwoord...');
+    expect(search).not.toHaveFocus();
     elapse(100);
-    expect(consoleSearch()).toHaveFocus();
+    expect(search).toHaveFocus();
   });
 
-  it('focuses nothing on Ctrl+K while the console is closed', async () => {
+  it('focuses the console search on Ctrl+K over the details of a template, and nothing with the console closed', async () => {
+    const summary = {
+      id: 'meter', manufacturer: 'Acme', model: 'M1', description: '', category: 'energy-meter',
+      register_count: 0, tags: [], source: 'user',
+    };
+    const template = {
+      ...summary, protocol: 'rtu', default_baud: 9600, default_parity: 'N', default_slave_id: 1, registers: [],
+      version: '1.0',
+    };
+    installFakeIpc({
+      list_connections: () => [],
+      list_profiles: () => [],
+      list_templates: () => [summary],
+      load_template: () => template,
+    });
     const user = renderShell();
+    await user.click(screen.getByRole('tab', { name: 'Templates' }));
+    await user.click(await screen.findByRole('button', { name: 'Details' }));
+    const details = view().innerHTML;
+    await user.keyboard('{Control>}k{/Control}');
+    elapse(100);
+    expect(view().innerHTML).toBe(details);
+    expect(consoleSearch()).toHaveFocus();
+
     await user.keyboard('{Control>}l{/Control}');
     await user.keyboard('{Control>}K{/Control}');
     elapse(100);
-    expect(activeTab()).toBe('Templates');
     expect(document.body).toHaveFocus();
   });
 

@@ -1,0 +1,67 @@
+import { useCallback, useEffect, useRef, type Dispatch, type SetStateAction } from 'react';
+import { callCommand } from '../../bridge';
+import { clockTime } from '../../stores/consoleFrames';
+import { registerValue, timerKey, type DashboardCard, type DashboardRegister } from './dashboardCards';
+
+type SetCards = Dispatch<SetStateAction<DashboardCard[]>>;
+
+// Reads one register after the other over the card's own link; null as soon as one read fails.
+async function readCard(connectionId: string, registers: DashboardRegister[]): Promise<Record<number, number> | null> {
+  const values: Record<number, number> = {};
+  for (const register of registers) {
+    let words: number[];
+    try {
+      words = await callCommand<number[]>('read_registers', {
+        functionCode: register.fc,
+        startAddress: register.address,
+        count: register.isFloat32 ? 2 : 1,
+        connectionId,
+      });
+    } catch {
+      return null;
+    }
+    values[register.address] = registerValue(words, register.isFloat32);
+  }
+  return values;
+}
+
+// The outcome goes to the card as it stands when the cycle ends; a card closed meanwhile stays closed.
+async function pollCard(card: DashboardCard, setCards: SetCards): Promise<void> {
+  const values = await readCard(card.connectionId, card.registers);
+  const lastPoll = clockTime(new Date());
+  setCards((cards) =>
+    cards.map((current) => {
+      if (current.connectionId !== card.connectionId) return current;
+      return values ? { ...current, values, lastPoll, status: 'online' } : { ...current, status: 'error' };
+    }),
+  );
+}
+
+/**
+ * One repeating poll per card. Whenever a card comes or goes or an interval changes, every timer stops and
+ * every card polls at once and starts again. Returns the function that stops one card's timer.
+ */
+export function useCardPolling(cards: DashboardCard[], setCards: SetCards): (connectionId: string) => void {
+  const cardsRef = useRef(cards);
+  cardsRef.current = cards;
+  const timers = useRef(new Map<string, ReturnType<typeof setInterval>>());
+  const key = timerKey(cards);
+
+  useEffect(() => {
+    const running = timers.current;
+    for (const card of cardsRef.current) {
+      const poll = () => void pollCard(card, setCards);
+      poll();
+      running.set(card.connectionId, setInterval(poll, card.pollInterval));
+    }
+    return () => {
+      for (const timer of running.values()) clearInterval(timer);
+      running.clear();
+    };
+  }, [key, setCards]);
+
+  return useCallback((connectionId: string) => {
+    clearInterval(timers.current.get(connectionId));
+    timers.current.delete(connectionId);
+  }, []);
+}

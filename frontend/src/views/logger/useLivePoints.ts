@@ -1,0 +1,51 @@
+import { useCallback, useEffect, useState } from 'react';
+import { listenEvent, type Unsubscribe } from '../../bridge';
+import type { LogDataPointEvent } from '../../types';
+import { chartValue, mergeLiveValues, type ChartPoint, type LiveValue } from './chartPoints';
+import { clockText } from './loggerTexts';
+
+/**
+ * The live points of the session being recorded. The subscription is made anew for every session id; values
+ * are gathered per animation frame and merged into the points in one update.
+ */
+export function useLivePoints(sessionId: string | null): [ChartPoint[], () => void] {
+  const [points, setPoints] = useState<ChartPoint[]>([]);
+
+  useEffect(() => {
+    const buffer: LiveValue[] = [];
+    let frame: number | null = null;
+    let unsubscribe: Unsubscribe | undefined;
+    let subscribed = true;
+
+    const flush = () => {
+      frame = null;
+      const batch = buffer.splice(0);
+      setPoints((current) => mergeLiveValues(current, batch));
+    };
+
+    listenEvent<LogDataPointEvent>('log_data_point', ({ payload }) => {
+      if (sessionId === null || payload.session_id !== sessionId) return;
+      buffer.push({
+        time: clockText(payload.timestamp),
+        label: payload.label,
+        value: chartValue(payload.interpreted_value),
+      });
+      frame ??= requestAnimationFrame(flush);
+    }).then(
+      (remove) => {
+        if (subscribed) unsubscribe = remove;
+        else void remove();
+      },
+      () => {},
+    );
+
+    return () => {
+      subscribed = false;
+      if (frame !== null) cancelAnimationFrame(frame);
+      void unsubscribe?.();
+    };
+  }, [sessionId]);
+
+  const clear = useCallback(() => setPoints([]), []);
+  return [points, clear];
+}

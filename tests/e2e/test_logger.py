@@ -1,0 +1,208 @@
+"""The logger in the real window against a libmodbus meter on 127.0.0.1 whose values change: a session of two
+registers at 250 ms with its live chart and figures, the stored list, the session screen, export through the
+prompt to CSV and JSON files that match the database, delete, and a recording stopped after the view was shown
+anew."""
+
+import csv
+import json
+import os
+import re
+import sqlite3
+import sys
+import time
+import unittest
+
+from app_harness import CONTROL, PROGRAM, SHIFT, AppTestCase
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
+from libmodbus_meters import MeterPeers  # noqa: E402
+
+# What the stepping meter serves, as the logger shows it (two decimals of the Float32 values).
+VOLTAGES = {"230.20", "230.70", "231.20", "231.70"}
+FREQUENCIES = {"50.00", "50.10", "50.20", "49.90"}
+FIGURES = re.compile(r"Records: ([\d.,]+)  Min: (-?\d+\.\d\d)  Max: (-?\d+\.\d\d)  Gem: (-?\d+\.\d\d)")
+
+
+class LoggerTest(AppTestCase):
+    suite = "logger"
+
+    @staticmethod
+    def shot(app, name):
+        # Past the view's fade-in and the tab bar's colour change, so the picture shows the settled page.
+        time.sleep(0.4)
+        app.screenshot(name)
+
+    def setUp(self):
+        super().setUp()
+        meters = MeterPeers(PROGRAM).start("--tcp", "1", "--step", "300")
+        self.addCleanup(meters.stop)
+        self.port = meters.ready["tcp_ports"][0]
+
+    def database(self):
+        connection = sqlite3.connect(os.path.join(self.data_folder(), "diagnostics.db"))
+        self.addCleanup(connection.close)
+        return connection
+
+    def start_logger(self):
+        app = self.start()
+        app.run("await window.__KORVANE_IPC__.invoke('connect_tcp', { ip: '127.0.0.1', port: args[0], slaveId: 1 });",
+                self.port)
+        app.press(CONTROL, "6")
+        app.find_text(f"127.0.0.1:{self.port} (ID:1)", tag="option")
+        return app
+
+    @staticmethod
+    def figures(app):
+        line = app.run("return [...document.querySelectorAll('p')].find((p) => p.textContent.startsWith('Sessie: '))"
+                       "?.textContent ?? '';")
+        return line, FIGURES.findall(line)
+
+    @staticmethod
+    def row_of(app, name):
+        return app.run("return [...document.querySelectorAll('tr')].find((row) => row.cells[0]?.textContent === args[0])"
+                       " ?? null;", name)
+
+    def row_button(self, app, name, title):
+        return app.find(f"button[title='{title}']", within=self.row_of(app, name))
+
+    def answer_prompt(self, app, text):
+        app.wait_for(lambda: self._prompt_text(app), what="the prompt")
+        self.assertEqual(self._prompt_text(app), "Bestandspad voor export:")
+        app.session.post("alert/text", {"text": text})
+        app.session.post("alert/accept", {})
+
+    @staticmethod
+    def _prompt_text(app):
+        try:
+            return app.session.get("alert/text")
+        except Exception:  # no prompt open yet
+            return None
+
+    def test_a_session_of_two_registers_is_recorded_viewed_exported_and_deleted(self):
+        app = self.start_logger()
+        app.click(app.find_text("250ms", tag="option"))
+        app.type(app.find("input[placeholder^='Log ']"), "Meterkast e2e")
+        self.shot(app, "setup")
+        app.click(app.find_text("Start Logging", tag="button"))
+        app.find_text("Stop Logging", tag="button")
+
+        # The live chart grows and its figures are the meter's values.
+        app.wait_for(lambda: len(self.figures(app)[1]) == 2 and int(self.figures(app)[1][0][0]) >= 3, limit=15,
+                     what="three live points")
+        first_count = int(self.figures(app)[1][0][0])
+        app.wait_for(lambda: int(self.figures(app)[1][0][0]) > first_count, limit=5, what="a growing chart")
+        line, ((_, v_min, v_max, _), (_, f_min, f_max, _)) = self.figures(app)
+        self.assertTrue(line.startswith("Sessie: Meterkast e2e  Records: "), line)
+        self.assertLessEqual({v_min, v_max}, VOLTAGES)
+        self.assertLessEqual({f_min, f_max}, FREQUENCIES)
+        self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
+        app.find_text("REC 00:00:0", exact=False)
+        self.shot(app, "live-line")
+        app.click(app.find_text("Staaf", tag="button"))
+        app.wait_until("document.querySelectorAll('.recharts-bar').length === 2")
+        self.shot(app, "live-bar")
+
+        app.click(app.find_text("Stop Logging", tag="button"))
+        app.find_text("Start Logging", tag="button")
+        app.find_text("Meterkast e2e", tag="td")
+        # Shown anew, the list counts what the database holds once the task has ended.
+        time.sleep(0.6)
+        app.press(CONTROL, "5")
+        app.press(CONTROL, "6")
+        database = self.database()
+        (session_id, count), = database.execute(
+            "SELECT s.id, COUNT(d.rowid) FROM log_sessions s JOIN log_data d ON d.session_id = s.id "
+            "WHERE s.name = 'Meterkast e2e' GROUP BY s.id").fetchall()
+        self.assertGreater(count, 6)
+        row = app.wait_for(lambda: self.row_of(app, "Meterkast e2e"), what="the stored row")
+        cells = app.run("return [...args[0].cells].map((cell) => cell.textContent);", row)
+        self.assertEqual(cells[1], f"TCP 127.0.0.1:{self.port}")
+        self.assertRegex(cells[2], r"^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$")
+        self.assertRegex(cells[3], r"^00:00:\d\d$")
+        self.assertEqual(cells[4].replace(",", "").replace(".", ""), str(count))
+        self.shot(app, "stored")
+
+        # The session screen: chart, statistics and rows.
+        app.click(self.row_button(app, "Meterkast e2e", "Bekijk"))
+        app.find_text("Statistieken")
+        app.find_text(f"{count} records", exact=False)
+        rows = database.execute("SELECT timestamp, address, fc, raw_value, interpreted_value, label FROM log_data "
+                                "WHERE session_id = ? ORDER BY timestamp, rowid", (session_id,)).fetchall()
+        voltages = [row[4] for row in rows if row[5] == "Voltage L1"]
+        tiles = app.run("return [...document.querySelectorAll('h3')].find((h) => h.textContent === 'Statistieken')"
+                        ".parentElement.innerText;")
+        self.assertIn(f"Min: {min(voltages):.1f}", tiles)
+        self.assertIn(f"Max: {max(voltages):.1f}", tiles)
+        self.assertIn(f"Gem: {sum(voltages) / len(voltages):.2f}", tiles)
+        self.assertEqual(app.attribute(app.find("table[aria-rowcount]"), "aria-rowcount"), str(len(rows) + 1))
+        first_row = app.run("return [...document.querySelector('tr[aria-rowindex=\"2\"]').cells].map((cell) => cell.textContent);")
+        self.assertEqual(first_row[1:], [str(rows[0][1]), "FC04", rows[0][5], f"0x{rows[0][3]:04X}", f"{rows[0][4]:.2f}"])
+        self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
+        time.sleep(1.6)  # the stored chart draws with the library's own animation
+        self.shot(app, "session")
+        app.run("document.querySelector('table[aria-rowcount]').scrollIntoView();")
+        self.shot(app, "session-rows")
+        app.click(app.find_text("Terug", tag="button"))
+
+        # Export through the prompt, to files that match the database.
+        for title, form in (("Export CSV", "csv"), ("Export JSON", "json")):
+            path = os.path.join(self.home, f"export.{form}")
+            app.click(self.row_button(app, "Meterkast e2e", title))
+            self.answer_prompt(app, path)
+            app.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, what=f"the {form} file")
+        with open(os.path.join(self.home, "export.csv"), newline="") as export:
+            lines = list(csv.reader(export))
+        self.assertEqual(lines[0], ["timestamp", "datetime", "address", "fc", "raw_value", "interpreted_value", "label"])
+        all_rows = database.execute("SELECT timestamp, address, fc, raw_value, interpreted_value, label FROM log_data "
+                                    "WHERE session_id = ? ORDER BY timestamp, rowid", (session_id,)).fetchall()
+        self.assertEqual([(int(t), int(a), int(f), int(r), v, label) for t, _, a, f, r, v, label in lines[1:]],
+                         [(t, a, f, r, f"{v:.4f}", label) for t, a, f, r, v, label in all_rows])
+        with open(os.path.join(self.home, "export.json")) as export:
+            exported = json.load(export)
+        self.assertEqual([(p["timestamp"], p["address"], p["fc"], p["raw_value"], p["interpreted_value"], p["label"])
+                          for p in exported], all_rows)
+
+        # A cancelled prompt writes nothing.
+        app.click(self.row_button(app, "Meterkast e2e", "Export CSV"))
+        app.wait_for(lambda: self._prompt_text(app), what="the prompt")
+        app.session.post("alert/dismiss", {})
+
+        app.click(self.row_button(app, "Meterkast e2e", "Verwijder"))
+        app.find_text("Geen opgeslagen sessies")
+        self.assertEqual(database.execute("SELECT COUNT(*) FROM log_data WHERE session_id = ?", (session_id,))
+                         .fetchone()[0], 0)
+        self.shot(app, "deleted")
+
+    def test_a_recording_left_running_is_stopped_from_its_row_after_the_view_is_shown_anew(self):
+        app = self.start_logger()
+        app.click(app.find_text("Start Logging", tag="button"))
+        app.find_text("Stop Logging", tag="button")
+        app.press(CONTROL, "5")
+        app.press(CONTROL, "6")
+        name = app.wait_for(lambda: app.run("return [...document.querySelectorAll('td')].map((cell) => cell.textContent)"
+                                            ".find((text) => text.startsWith('Log ')) ?? null;"), what="the stored row")
+        self.assertRegex(name, r"^Log \d\d-\d\d-\d{4} \d\d:\d\d:\d\d$")
+        row = app.wait_for(lambda: self.row_of(app, name), what="the running session")
+        self.assertEqual(app.run("return args[0].cells[3].textContent;", row), "actief")
+        app.find_text("Start Logging", tag="button")
+        self.shot(app, "remounted")
+        app.click(self.row_button(app, name, "Stop Logging"))
+        database = self.database()
+        app.wait_for(lambda: database.execute("SELECT end_time FROM log_sessions").fetchone()[0] is not None,
+                     limit=5, what="the session's end time")
+        app.press(CONTROL, "5")
+        app.press(CONTROL, "6")
+        row = app.wait_for(lambda: self.row_of(app, name), what="the stopped session")
+        self.assertRegex(app.run("return args[0].cells[3].textContent;", row), r"^00:00:\d\d$")
+
+        # The demo example, while nothing records.
+        app.press(CONTROL, SHIFT, "d")
+        app.find_text("500 records \u2014 30 min")
+        line, figures = self.figures(app)
+        self.assertTrue(line.startswith("Sessie: SDM72D-M Log  Records: 500  Min: "), line)
+        self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
+        self.shot(app, "demo")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,130 @@
+"""The template library in the real window: the five built-in templates, a search that narrows to one, the
+details with their groups, a copy saved as a user template, an import of pasted text, delete, and the hand-over
+to the Explorer through session storage."""
+
+import json
+import os
+import sqlite3
+import time
+import unittest
+
+from app_harness import CONTROL, AppTestCase
+
+BUILTIN_MODELS = ["B23/B24", "SDM120", "SDM230", "SDM630", "SDM72D-M"]
+
+
+class TemplatesTest(AppTestCase):
+    suite = "templates"
+
+    @staticmethod
+    def shot(app, name):
+        # Past the view's fade-in and the tab bar's colour change, so the picture shows the settled page.
+        time.sleep(0.4)
+        app.screenshot(name)
+
+    @staticmethod
+    def models(app):
+        return app.run("return [...document.querySelectorAll('article')].map((card) => card.getAttribute('aria-label'));")
+
+    @staticmethod
+    def card(app, model):
+        return app.wait_for(lambda: app.run(
+            "return [...document.querySelectorAll('article')].find((card) => card.getAttribute('aria-label') === args[0])"
+            " ?? null;", model), what=f"the card {model}")
+
+    def user_templates(self):
+        connection = sqlite3.connect(os.path.join(self.data_folder(), "diagnostics.db"))
+        try:
+            return connection.execute("SELECT model FROM device_templates WHERE source = 'user' ORDER BY model").fetchall()
+        finally:
+            connection.close()
+
+    def open_templates(self):
+        app = self.start()
+        app.press(CONTROL, "7")
+        app.wait_for(lambda: self.models(app) == BUILTIN_MODELS, what="the built-in templates")
+        return app
+
+    def test_the_library_is_searched_opened_copied_imported_and_cleaned_up(self):
+        app = self.open_templates()
+        sdm630 = app.run("return args[0].innerText;", self.card(app, "SDM630"))
+        self.assertIn("EASTRON", sdm630.upper())
+        self.assertIn("Energiemeter", sdm630)
+        self.assertNotIn("Eigen", sdm630)
+        self.shot(app, "list")
+
+        search = app.find("input[placeholder='Zoek op fabrikant, model, of trefwoord...']")
+        app.type(search, "SDM630")
+        app.wait_for(lambda: self.models(app) == ["SDM630"], what="one template found")
+        self.shot(app, "search")
+        app.replace(search, "")
+        app.wait_for(lambda: self.models(app) == BUILTIN_MODELS, what="all templates again")
+
+        # Details with their groups, all open.
+        app.click(app.find_text("Details", tag="button", within=self.card(app, "SDM630")))
+        app.find_text("SDM630", tag="h2")
+        app.find_text("| RTU", exact=False)
+        app.find_text("Byte order: ABCD")
+        groups = app.run("return [...document.querySelectorAll('section > button[aria-expanded]')].map((b) => b.textContent);")
+        self.assertGreater(len(groups), 1)
+        for group in groups:
+            self.assertRegex(group, r"^.* \(\d+\)$")
+        template = app.run("return await window.__KORVANE_IPC__.invoke('load_template', { id: 'eastron-sdm630' });")
+        self.assertEqual(sum(int(group.rsplit("(", 1)[1][:-1]) for group in groups), len(template["registers"]))
+        self.shot(app, "details")
+        app.click(app.find("section > button[aria-expanded=true]"))
+        app.wait_until("document.querySelectorAll('section > button[aria-expanded=false]').length === 1")
+
+        # A copy, saved as a user template.
+        app.click(app.find_text("Kopieer en bewerk", tag="button"))
+        app.find_text("Nieuw template", tag="h2")
+        self.assertEqual(app.property(app.find("label input"), "value"), "Eastron")
+        self.shot(app, "editor")
+        app.click(app.find_text("Opslaan", tag="button"))
+        copy = self.card(app, "SDM630 (kopie)")
+        self.assertIn("Eigen", app.text_of(copy))
+        self.assertEqual(self.user_templates(), [("SDM630 (kopie)",)])
+
+        # A pasted template is imported as a user template.
+        exported = app.run("return await window.__KORVANE_IPC__.invoke('export_template', { id: 'eastron-sdm120' });")
+        pasted = json.loads(exported)
+        pasted["model"] = "SDM120 geplakt"
+        # Typed key by key, so kept short enough for a slow machine.
+        pasted["registers"] = pasted["registers"][:3]
+        app.click(app.find_text("Importeer", tag="button"))
+        app.type(app.find("textarea"), json.dumps(pasted, separators=(",", ":")))
+        self.shot(app, "import")
+        app.click(app.find("section button.bg-\\[\\#3B82F6\\]"))
+        imported = self.card(app, "SDM120 geplakt")
+        self.assertIn("Eigen", app.text_of(imported))
+        self.assertEqual(app.find_all("textarea"), [])
+        self.shot(app, "imported")
+
+        # The user templates are deleted; the built-in ones offer no delete.
+        self.assertEqual(app.find_all("button[title=Verwijder]", within=self.card(app, "SDM630")), [])
+        for model in ("SDM630 (kopie)", "SDM120 geplakt"):
+            app.click(app.find("button[title=Verwijder]", within=self.card(app, model)))
+            app.wait_for(lambda: model not in self.models(app), what=f"{model} gone")
+        self.assertEqual(self.user_templates(), [])
+        self.assertEqual(self.models(app), BUILTIN_MODELS)
+
+    def test_use_in_explorer_hands_the_template_over_through_session_storage(self):
+        app = self.open_templates()
+        app.click(app.find_text("Gebruik in Explorer", tag="button", within=self.card(app, "SDM72D-M")))
+        app.wait_until("document.querySelector('[role=tab][aria-selected=true]')?.textContent === 'Explorer'")
+        handed = app.run("return sessionStorage.getItem('template_for_explorer');")
+        loaded = app.run("return JSON.stringify(await window.__KORVANE_IPC__.invoke('load_template', "
+                         "{ id: 'eastron-sdm72d-m' }));")
+        # Written as the Explorer reads it, unless the Explorer has taken it over already.
+        if handed is not None:
+            self.assertEqual(handed, loaded)
+        self.shot(app, "explorer")
+
+    def test_ctrl_k_focuses_the_search_field(self):
+        app = self.start()
+        app.press(CONTROL, "k")
+        app.wait_until("document.activeElement?.placeholder === 'Zoek op fabrikant, model, of trefwoord...'", limit=5)
+
+
+if __name__ == "__main__":
+    unittest.main()
