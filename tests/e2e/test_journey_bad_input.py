@@ -286,7 +286,7 @@ class BadInputJourney(AppTestCase):
             self.assertEqual(app.find_all("[role=tabpanel] tbody tr"), [])
         else:
             for line in expected:
-                app.find_text(line, tag="span", limit=5)
+                app.find_text(line, limit=5)
 
     def test_discover_ranges_ports_time_outs_and_slave_ids(self):
         port = self.peer("--tcp", "0", "--unit", "1")["tcp_port"]
@@ -318,8 +318,10 @@ class BadInputJourney(AppTestCase):
             {"Timeout (ms)": "één"},
         ]
         accepted = [
-            {"Eerste IP-adres": "127.0.0.+1", "Laatste IP-adres": "127.000.0.001"},
-            {"Poort": f" {port} ", "Timeout (ms)": "1e3"},
+            ({"Eerste IP-adres": "127.0.0.+1", "Laatste IP-adres": "127.000.0.001"}, found_one),
+            ({"Poort": f" {port} ", "Timeout (ms)": "1e3"}, found_one),
+            ({"Poort": ""}, ("1/1 IP-adressen gescand", "0 apparaten gevonden", "Geen apparaten gevonden")),
+            ({"Timeout (ms)": ""}, ("1/1 IP-adressen gescand",)),  # 0 ms: whether the peer makes it is open
         ]
         self.discover(app, good, found_one)
         for change in refused:
@@ -328,10 +330,11 @@ class BadInputJourney(AppTestCase):
                 if change == {"Eerste IP-adres": "127.0.0.9"}:
                     self.shot(app, "discover-reversed-range")
                 self.discover(app, good, found_one)
-        for change in accepted:
+        for change, expected in accepted:
             with self.subTest(change=change):
-                self.discover(app, {**good, **change}, found_one)
-                app.find_text("127.0.0.1", tag="td")
+                self.discover(app, {**good, **change}, expected)
+                if expected == found_one:
+                    app.find_text("127.0.0.1", tag="td")  # reported in plain dotted form
         self.shot(app, "discover-network")
         self.no_page_errors(app)
 
