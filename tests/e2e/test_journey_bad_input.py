@@ -92,6 +92,8 @@ class BadInputJourney(AppTestCase):
             field = self.labelled(app, label)
             if app.property(field, "value") == text:
                 continue
+            # Scrolled to the middle, so the console below the view does not cover a field at the view's edge.
+            app.run("args[0].scrollIntoView({ block: 'center' });", field)
             app.replace(field, text)
             if app.attribute(field, "type") != "number":
                 self.assertEqual(app.property(field, "value"), text, f"the text typed into {label}")
@@ -175,6 +177,29 @@ class BadInputJourney(AppTestCase):
                 self.assertIs(app.property(self.button(app, "Connect"), "disabled"), False)
                 self.assertEqual(self.traffic(app, "ERROR")[0], text)
         self.shot(app, "connect-refused")
+
+        # A serial port that is not there cannot be opened; the backend's text shows below the form. The port is
+        # offered as a system would list it, so no real serial port is ever opened.
+        app.click(self.button(app, "RTU"))
+        port_select = self.labelled(app, "COM Poort")
+        app.wait_for(lambda: app.find_all("[role=tabpanel] button[aria-label='Poorten vernieuwen']:not(:disabled)"),
+                     what="the port list")
+        missing = "/dev/korvane-bestaat-niet"
+        option = app.run("const option = new Option(args[1], args[1]); args[0].add(option); return option;",
+                         port_select, missing)
+        app.click(port_select)
+        app.click(option)
+        for slave_id, expected in (("256", channel_text("slaveId", "connect_rtu")),
+                                   ("1", "Failed to open serial port: ")):
+            with self.subTest(serial_slave_id=slave_id):
+                self.assertEqual(app.property(port_select, "value"), missing)
+                errors_before = len(self.traffic(app, "ERROR"))
+                self.fill(app, {"Slave ID": slave_id})
+                app.click(self.button(app, "Connect"))
+                app.wait_for(lambda: len(self.traffic(app, "ERROR")) > errors_before, what="the serial connect's error")
+                error = app.text_of(app.find("[role=tabpanel] p.text-red-400"))
+                self.assertTrue(error.startswith(expected), error)
+        app.click(self.button(app, "TCP"))
         self.no_page_errors(app)
 
         # Blanks around the numbers and an exponent form are numbers all the same.
@@ -653,7 +678,7 @@ class BadInputJourney(AppTestCase):
                 before = len(self.console_lines(app))
                 export(title, path)
                 line = app.wait_for(lambda: self.console_lines(app)[before:], what="the console line")[0]
-                self.assertTrue(line.startswith("Export failed: "), line)
+                self.assertTrue(line.startswith("Export failed: Write error: "), line)
         self.assertFalse(os.path.exists(os.path.dirname(missing_folder)))
         self.assertTrue(os.path.isdir(self.home))
         before = len(self.console_lines(app))
@@ -694,6 +719,7 @@ class BadInputJourney(AppTestCase):
         app.wait_for(lambda: self.models(app) == BUILTIN_MODELS, what="the built-in templates")
         search = app.find("input[placeholder='Zoek op fabrikant, model, of trefwoord...']")
         searches = [
+            ("   ", BUILTIN_MODELS),  # blanks only: no search at all
             ("%", BUILTIN_MODELS),  # the wildcards of the backend's search
             ("_", BUILTIN_MODELS),
             ("[", BUILTIN_MODELS),
