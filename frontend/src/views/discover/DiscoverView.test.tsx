@@ -190,9 +190,9 @@ describe('DiscoverView network scan', () => {
     emit('discovery_result', tcpResult('127.0.0.9'));
     emit('discovery_progress', progress(9, 254));
     emit('discovery_result', tcpResult('127.0.0.7', 2, 4));
-    // Probes finish out of order; the last payload received is the one shown.
+    // Probes finish out of order; a payload that counts fewer addresses than one before it is not shown.
     emit('discovery_progress', progress(8, 254));
-    await screen.findByText('8/254 IP-adressen gescand');
+    await screen.findByText('9/254 IP-adressen gescand');
     await screen.findByText('2 apparaten gevonden');
     expect(rowTexts()).toEqual([
       ['IP Adres', 'Poort', 'Status', 'Reactietijd', 'Actie'],
@@ -209,6 +209,32 @@ describe('DiscoverView network scan', () => {
     expect(screen.getByRole('progressbar')).toHaveStyle({ width: '100%' });
     expect(field('Eerste IP-adres')).toBeEnabled();
     expect(screen.queryByText('Geen apparaten gevonden')).not.toBeInTheDocument();
+  });
+
+  it('ends a scan whose last two probes report out of order at the full count', async () => {
+    const { user } = await renderView();
+    await startNetworkScan(user);
+    await act(async () => {
+      ipc.emit('discovery_progress', progress(23, 24));
+      ipc.emit('discovery_progress', progress(24, 24));
+    });
+    await screen.findByText('24/24 IP-adressen gescand');
+    emit('discovery_progress', progress(22, 24));
+    await answerScan();
+    expect(screen.getByText('24/24 IP-adressen gescand')).toBeInTheDocument();
+    expect(screen.getByRole('progressbar')).toHaveStyle({ width: '100%' });
+    expect(screen.getByText('Geen apparaten gevonden')).toBeInTheDocument();
+  });
+
+  it('shows the progress of a new scan from its first payload on', async () => {
+    const { user } = await renderView();
+    await startNetworkScan(user);
+    emit('discovery_progress', progress(254, 254));
+    await answerScan();
+    await user.click(button('Start Scan'));
+    await waitFor(() => expect(callsOf('scan_tcp_network')).toHaveLength(2));
+    emit('discovery_progress', progress(2, 254));
+    await screen.findByText('2/254 IP-adressen gescand');
   });
 
   it('draws results that arrive just before the answer', async () => {

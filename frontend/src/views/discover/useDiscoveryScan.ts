@@ -36,6 +36,7 @@ export function useDiscoveryScan() {
   const subscriptions = useRef<Unsubscribe[]>([]);
   const pending = useRef<PendingEvents>({ mode: 'tcp', results: [], progress: null });
   const frame = useRef<number | null>(null);
+  const highest = useRef(0);
 
   const cancelFrame = useCallback(() => {
     if (frame.current !== null) cancelAnimationFrame(frame.current);
@@ -85,10 +86,14 @@ export function useDiscoveryScan() {
       endSubscriptions();
       cancelFrame();
       pending.current = { mode, results: [], progress: null };
+      highest.current = 0;
       setResults((current) => ({ ...current, [mode]: [] }));
       try {
         keep(
           await listenEvent<DiscoveryProgress>('discovery_progress', ({ payload }) => {
+            // Probes run side by side and report in any order: a count below one already seen is stale.
+            if (payload.scanned < highest.current) return;
+            highest.current = payload.scanned;
             pending.current.progress = payload;
             schedule();
           }),
