@@ -136,6 +136,15 @@ class DemoJourneyTest(AppTestCase):
         # Usable without a link, and no progress of a scan that never ran.
         self.assertIs(app.property(app.find_text("Start Scan", tag="button"), "disabled"), False)
         self.assertNotIn("registers gevonden", self.view_text(app))
+        # The demo hints are none of the scanner's own guesses, so each type filter hides every row.
+        panel = app.find("[role=tabpanel]")
+        for hint in ("Float32?", "ASCII?", "UInt16", "Zero"):
+            app.click(app.find_text(hint, tag="option", within=panel))
+            app.wait_until("![...document.querySelectorAll('[role=tabpanel] [role=row]')]"
+                           ".some((row) => row.querySelectorAll('[role=cell]').length === 7)", 5)
+        app.click(app.find_text("Alle types", tag="option", within=panel))
+        app.wait_until("[...document.querySelectorAll('[role=tabpanel] [role=row]')]"
+                       ".filter((row) => row.querySelectorAll('[role=cell]').length === 7).length === 21", 5)
 
     def assert_demo_cards(self, app):
         app.find_text("Demo apparaat")

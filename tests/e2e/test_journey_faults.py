@@ -281,11 +281,12 @@ class FaultsJourneyTest(AppTestCase):
         # after the meter answers again. Each of its two reads may first wait for the other views' request to
         # give up, so a round spans at most four request limits.
         margin = 4 * REQUEST_LIMIT_MS + 300
-        for silent, answering in ((silent_1, answering_1), (silent_2, answering_2)):
-            self.assertTrue([t for t in times if t < silent], "rows before a silence")
+        for polled_by, silent, answering in (("the card", silent_1, answering_1), ("the Explorer", silent_2, answering_2)):
+            self.assertTrue([t for t in times if t < silent], f"rows before the silence while {polled_by} polled")
             inside = [t - silent for t in times if silent + 300 < t < answering - margin]
-            self.assertEqual(inside, [], f"rows stamped inside a silence of {answering - silent} ms (ms after it began)")
-            self.assertTrue([t for t in times if answering < t], "rows after a silence")
+            self.assertEqual(inside, [], f"rows stamped inside the silence of {answering - silent} ms while {polled_by}"
+                             " polled (ms after it began)")
+            self.assertTrue([t for t in times if answering < t], f"rows after the silence while {polled_by} polled")
 
         # The Logger, shown anew, lists the session as still running; stopping it from its row ends it.
         app.press(CONTROL, "6")
