@@ -39,20 +39,38 @@ async function pollCard(card: DashboardCard, setCards: SetCards): Promise<void> 
 
 /**
  * One repeating poll per card. Whenever a card comes or goes or an interval changes, every timer stops and
- * every card polls at once and starts again. Returns the function that stops one card's timer.
+ * every card polls at once and starts again. A tick starts no cycle while that card's last one still runs, so
+ * a device slower than the interval gets no queue of reads. Returns the function that stops one card's timer.
  */
 export function useCardPolling(cards: DashboardCard[], setCards: SetCards): (connectionId: string) => void {
   const cardsRef = useRef(cards);
   cardsRef.current = cards;
   const timers = useRef(new Map<string, ReturnType<typeof setInterval>>());
+  // Per card, its cycles that have not ended; a restart's immediate cycle may join one still running.
+  const runningCycles = useRef(new Map<string, number>());
   const key = timerKey(cards);
 
   useEffect(() => {
     const running = timers.current;
+    const cycles = runningCycles.current;
     for (const card of cardsRef.current) {
-      const poll = () => void pollCard(card, setCards);
-      poll();
-      running.set(card.connectionId, setInterval(poll, card.pollInterval));
+      const id = card.connectionId;
+      const count = (change: number) => cycles.set(id, (cycles.get(id) ?? 0) + change);
+      const poll = async () => {
+        count(1);
+        try {
+          await pollCard(card, setCards);
+        } finally {
+          count(-1);
+        }
+      };
+      void poll();
+      running.set(
+        id,
+        setInterval(() => {
+          if (!cycles.get(id)) void poll();
+        }, card.pollInterval),
+      );
     }
     return () => {
       for (const timer of running.values()) clearInterval(timer);

@@ -261,13 +261,6 @@ describe('ExplorerView auto-poll', () => {
     expect(reads()).toHaveLength(5);
   });
 
-  it('ticks while the previous read is still outstanding', async () => {
-    registers = () => new Promise(() => {});
-    await startPolling('500ms');
-    await elapse(1500);
-    expect(reads()).toHaveLength(4);
-  });
-
   it('stops on "Eenmalig" but keeps the switch on, so an interval resumes at once', async () => {
     const user = await startPolling('1s');
     await user.selectOptions(screen.getByLabelText('Poll interval'), 'Eenmalig');

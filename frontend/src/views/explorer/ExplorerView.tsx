@@ -1,5 +1,5 @@
 import { Unplug } from 'lucide-react';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useConnectionStore } from '../../stores/connectionStore';
 import type { ByteOrder } from '../../values/byteOrder';
 import { addressFromText, readCount, takeTemplateHandOver, templatePollIntervalMs } from './readSettings';
@@ -58,8 +58,13 @@ export function ExplorerView() {
   const [writeError, setWriteError] = useState<string | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
 
+  // Reads of this view still waiting for their answer, whoever started them. The reading flag cannot tell:
+  // the first read to end clears it.
+  const outstandingReads = useRef(0);
+
   const read = useCallback(async () => {
     if (!connected) return;
+    outstandingReads.current += 1;
     setReading(true);
     setReadError(null);
     const start = addressFromText(startText);
@@ -69,17 +74,21 @@ export function ExplorerView() {
     } catch (error) {
       setReadError(String(error));
     } finally {
+      outstandingReads.current -= 1;
       setReading(false);
     }
   }, [connected, functionCode, startText, countText, readRegisters]);
 
   // `read` changes with the connected state, the function code and both texts, so each of those restarts
-  // the timer with an immediate read, as do the switch and the interval.
+  // the timer with an immediate read, as do the switch and the interval. A tick lets a read still out go
+  // first: a device slower than the interval would otherwise pile up reads in the backend.
   const polling = autoPoll && pollInterval > 0 && connected;
   useEffect(() => {
     if (!polling) return;
     void read();
-    const timer = setInterval(() => void read(), pollInterval);
+    const timer = setInterval(() => {
+      if (outstandingReads.current === 0) void read();
+    }, pollInterval);
     return () => clearInterval(timer);
   }, [polling, pollInterval, read]);
 
