@@ -258,8 +258,10 @@ class FaultsJourneyTest(AppTestCase):
         time.sleep(2)
         self.assertEqual(self.explorer_rows(app), kept)
         self.assert_no_freeze(app)
-        app.wait_for(lambda: app.find_all("[role=tabpanel] p.text-red-500"), limit=6, what="the error on screen")
-        self.shot(app, "explorer-timeout")
+        # The next read clears the text when it starts, so the picture is taken the moment the text is seen.
+        app.wait_for(lambda: app.find_all("[role=tabpanel] p.text-red-500"), limit=6, interval=0.05,
+                     what="the error on screen")
+        app.screenshot("explorer-timeout")
 
         # It answers again: new values in the same table, and no error any more.
         app.run(FRAME_WATCH)
