@@ -19,7 +19,7 @@ import time
 
 from pymodbus.client import ModbusTcpClient
 
-from app_harness import BACKSPACE, CONTROL, ENTER
+from app_harness import CONTROL, ENTER
 
 PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers")
 sys.path.insert(0, PEERS)
@@ -32,7 +32,7 @@ USER_TEMPLATE = "SDM630 (kopie)"
 QUICK_TEST = "Test: lees eerste 10 holding registers"
 # Every word of the SDM630's Float32 registers: the addresses that answer function code 4.
 SDM630_WORDS = sorted({word for address, _, _ in meter_peer.SDM630 for word in (address, address + 1)})
-SDM630_LABELS = {address: label for address, label, _ in meter_peer.SDM630}
+SDM630_REGISTERS = {address: (label, unit) for address, label, unit in meter_peer.SDM630}
 # The SDM630's first block without holes: Voltage L1 (0) up to Average Voltage L-N (42, 43).
 FIRST_BLOCK = 44
 HEAT_MAP_COLOURS = {"unscanned": [0x1A, 0x1A, 0x1A], "zero": [0x3B, 0x82, 0xF6], "non-zero": [0x22, 0xC5, 0x5E]}
@@ -278,7 +278,7 @@ def display_step(value):
 
 def drift(address):
     """How far the meter's value at `address` may move in the few seconds between two looks at it."""
-    label, unit, _ = meter_peer.Meter(meter_peer.SDM630, 0, 0).registers[address]
+    label, unit = SDM630_REGISTERS[address]
     if unit in meter_peer.COUNTERS:
         return 0.1
     return meter_peer.level(label, unit)[1] * 0.2
@@ -301,7 +301,7 @@ def explorer_auto_poll(day):
     for address in (0, 6, 12, 30, 42):
         words = [int(rows[address + half][3], 16) for half in (0, 1)]
         within_tolerance(case, decode_float(words, "ABCD"), meters.float_at(address), drift(address),
-                         SDM630_LABELS[address])
+                         SDM630_REGISTERS[address][0])
     # Each row's Float32 is its pair under the order that the detection picks for that pair.
     for index, row in enumerate(rows[:-1]):
         words = [int(row[3], 16), int(rows[index + 1][3], 16)]
@@ -319,7 +319,7 @@ def explorer_auto_poll(day):
     app.wait_until("document.querySelector('[role=tabpanel] [role=switch]').getAttribute('aria-checked') === 'false'")
     time.sleep(0.3)  # a read that was on its way when the switch went off
     rows = explorer_rows(app)
-    other = next((address for address in range(2, FIRST_BLOCK - 1, 2) if address in SDM630_LABELS and
+    other = next((address for address in range(2, FIRST_BLOCK - 1, 2) if address in SDM630_REGISTERS and
                   detected_order([int(rows[address + half][3], 16) for half in (0, 1)]) == "ABCD"), 12)
     for index in (0, other):
         app.run("document.querySelectorAll('[role=tabpanel] button[aria-label=\"Byte Order\"]')[args[0]].click();",
@@ -337,7 +337,8 @@ def explorer_auto_poll(day):
         case.assertEqual([line[0] for line in lines], ["AB CD", "CD AB", "BA DC", "DC BA"])
         case.assertEqual(lines[0][1], " ".join(f"{byte:02X}" for byte in struct.pack(">HH", *words)))
         held = meters.float_at(address)
-        within_tolerance(case, float(lines[0][2]), held, drift(address) + display_step(held), SDM630_LABELS[address])
+        within_tolerance(case, float(lines[0][2]), held, drift(address) + display_step(held),
+                         SDM630_REGISTERS[address][0])
         case.assertEqual([line[0].replace(" ", "") for line in lines if line[3]], [detected_order(words)])
     show_views_only(app)
     app.run("document.activeElement?.blur();")
@@ -476,18 +477,14 @@ def open_logger(day):
 
 def record(day, name, seconds, power=True):
     """Records Voltage L1 and Frequency, and Power L1 when asked, every second for `seconds` seconds; returns the
-    session's id and its rows in the database."""
+    session's rows in the database."""
     app, case = day.app, day.case
     open_logger(day)
     app.type(app.find("input[placeholder^='Log ']"), name)
     if power:
         app.click(button(app, "Register toevoegen"))
         app.wait_until("document.querySelectorAll('[role=tabpanel] input[aria-label=Adres]').length === 3")
-        address = app.find_all("[role=tabpanel] input[aria-label=Adres]")[2]
-        app.click(address)
-        app.press(CONTROL, "a")
-        app.press(BACKSPACE)
-        app.type(address, "12")
+        app.replace(app.find_all("[role=tabpanel] input[aria-label=Adres]")[2], "12")
         choose(app, app.find_all("[role=tabpanel] select[aria-label=Datatype]")[2], "Float32")
         app.replace(app.find_all("[role=tabpanel] input[aria-label=Label]")[2], "Power L1")
     app.click(app.find_text("Start Logging", tag="button"))
@@ -506,7 +503,7 @@ def record(day, name, seconds, power=True):
                             "WHERE session_id = ? ORDER BY timestamp, rowid", (session_id,)).fetchall()
     registers = [("Voltage L1", 0, 4), ("Frequency", 70, 4), ("Power L1", 12, 4)][: 3 if power else 2]
     case.assertEqual({(label, address, fc) for _, address, fc, _, _, label in rows}, set(registers))
-    return session_id, rows
+    return rows
 
 
 def log_three_registers(day):
@@ -514,7 +511,7 @@ def log_three_registers(day):
     database's rows."""
     app, case = day.app, day.case
     name = "Meterkast dag"
-    session_id, rows = record(day, name, 10)
+    rows = record(day, name, 10)
     per_label = {label: [row[4] for row in rows if row[5] == label]
                  for label in ("Voltage L1", "Frequency", "Power L1")}
     for label, values in per_label.items():
@@ -523,6 +520,8 @@ def log_three_registers(day):
         case.assertLess(abs(value - 230), 2.5)
     for value in per_label["Frequency"]:
         case.assertLess(abs(value - 50), 0.1)
+    for value in per_label["Power L1"]:
+        case.assertLess(abs(value - 1150), 150)
 
     # Shown anew, the list counts what the database holds.
     app.press(CONTROL, "5")
@@ -538,7 +537,7 @@ def log_three_registers(day):
     app.find_text(f"{len(rows)} records", exact=False)
     tiles = app.run("return [...document.querySelectorAll('h3')].find((h) => h.textContent === 'Statistieken')"
                     ".parentElement.innerText;")
-    for label, values in per_label.items():
+    for label in per_label:
         case.assertIn(label, tiles)
     voltages = per_label["Voltage L1"]
     case.assertIn(f"Min: {min(voltages):.1f}", tiles)
@@ -559,7 +558,6 @@ def log_three_registers(day):
     case.assertEqual(lines[0], ["timestamp", "datetime", "address", "fc", "raw_value", "interpreted_value", "label"])
     case.assertEqual([(int(t), int(a), int(f), int(r), v, label) for t, _, a, f, r, v, label in lines[1:]],
                      [(t, a, f, r, f"{v:.4f}", label) for t, a, f, r, v, label in rows])
-    return session_id
 
 
 def _prompt_text(app):

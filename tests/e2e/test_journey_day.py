@@ -32,7 +32,7 @@ class JourneyDayTest(AppTestCase):
         steps.connect_over_rtu(day)
         steps.save_profile(day)
         steps.save_user_template(day)
-        _, rows = steps.record(day, "Meterkast kort", 2, power=False)
+        rows = steps.record(day, "Meterkast kort", 2, power=False)
         self.stop(day.app)
 
         app = self.start()
