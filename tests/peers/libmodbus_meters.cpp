@@ -1,13 +1,13 @@
 // Energy meters on libmodbus's server for the page's end-to-end tests and benchmarks: COUNT meters on TCP
-// 127.0.0.1 (free ports) and, if asked, one on a pseudo-terminal (RTU). Each holds the five dashboard readings
-// as Float32 input registers, first word high: voltage at 0, current at 6, power at 12, frequency at 70 and
-// imported energy at 72. Meter n (0 the first TCP meter, the RTU meter after the TCP ones) reads 230.2 + n V,
-// 5.5 A, 1265.1 W, 50 Hz and 1234.5 + n kWh. With --step MS the voltage and frequency step every MS
+// 127.0.0.1 (free ports) and, if asked, one on a pseudo-terminal (RTU). Each holds the five dashboard
+// readings as Float32 input registers, first word high: voltage at 0, current at 6, power at 12, frequency at
+// 70 and imported energy at 72. Meter n (0 the first TCP meter, the RTU meter after the TCP ones) reads 230.2
+// + n V, 5.5 A, 1265.1 W, 50 Hz and 1234.5 + n kWh. With --step MS the voltage and frequency step every MS
 // milliseconds through four values (+0, +0.5, +1, +1.5 V and +0, +0.1, +0.2, -0.1 Hz) and round again.
 //
 // Usage: libmodbus_meters [--tcp COUNT] [--rtu UNIT] [--step MS]
-// Prints one JSON line {"tcp_ports": [...], "rtu_path": "..."} when all serve. Commands on standard input, one
-// per line: "silent" (stop answering), "answer" (answer again); end of input stops the peers.
+// Prints one JSON line {"tcp_ports": [...], "rtu_path": "..."} when all serve. Commands on standard input,
+// one per line: "silent" (stop answering), "answer" (answer again); end of input stops the peers.
 
 #include <atomic>
 #include <chrono>
@@ -47,8 +47,8 @@ void fill(LibmodbusPeer& peer, int meter, int step) {
 }
 
 [[noreturn]] void fail(const std::string& text) {
-  std::fprintf(stderr, "meter_peer: %s\n", text.c_str());
-  std::exit(1);
+  (void)std::fprintf(stderr, "libmodbus_meters: %s\n", text.c_str());
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -60,10 +60,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const int value = std::atoi(argv[i + 1]);
-    if (option == "--tcp") tcp_count = value;
-    else if (option == "--rtu") rtu_unit = value;
-    else if (option == "--step") step_ms = value;
-    else fail("unknown option " + option);
+    if (option == "--tcp")
+      tcp_count = value;
+    else if (option == "--rtu")
+      rtu_unit = value;
+    else if (option == "--step")
+      step_ms = value;
+    else
+      fail("unknown option " + option);
   }
 
   std::vector<std::unique_ptr<LibmodbusPeer>> peers;
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> silent{false};
   for (auto& peer : peers) {
-    peer->set_behaviour([&silent](const PeerRequest&) { return silent ? PeerReply::silent() : PeerReply::normal(); });
+    peer->set_behaviour(
+        [&silent](const PeerRequest&) { return silent ? PeerReply::silent() : PeerReply::normal(); });
   }
 
   std::atomic<bool> running{true};
@@ -102,11 +107,13 @@ int main(int argc, char** argv) {
   }
 
   std::printf("{\"tcp_ports\": [%s], \"rtu_path\": \"%s\"}\n", ports.c_str(), rtu_path.c_str());
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
 
   for (std::string line; std::getline(std::cin, line);) {
-    if (line == "silent") silent = true;
-    else if (line == "answer") silent = false;
+    if (line == "silent")
+      silent = true;
+    else if (line == "answer")
+      silent = false;
   }
   running = false;
   if (stepper.joinable()) stepper.join();
