@@ -3,8 +3,9 @@ import { useCallback, useEffect, useState } from 'react';
 import { callCommand } from '../../bridge';
 import { HelpTip } from '../../common/HelpTip';
 import { StatusWave } from '../../common/StatusWave';
+import { useSerialPortList } from '../../common/useSerialPortList';
 import { useConnectionStore } from '../../stores/connectionStore';
-import type { ConnectionProfile, SerialPortEntry } from '../../types';
+import type { ConnectionProfile } from '../../types';
 import { copyWhenReady } from './clipboardCopy';
 import { ConnectionFields } from './ConnectionFields';
 import {
@@ -47,12 +48,9 @@ export function ConnectView() {
   const connectAscii = useConnectionStore((state) => state.connectAscii);
   const disconnectAll = useConnectionStore((state) => state.disconnectAll);
   const readRegisters = useConnectionStore((state) => state.readRegisters);
-  const listSerialPorts = useConnectionStore((state) => state.listSerialPorts);
 
   const [form, setForm] = useState<ConnectForm>(initialForm);
   const [localAddress, setLocalAddress] = useState<string | null>(null);
-  const [ports, setPorts] = useState<SerialPortEntry[]>([]);
-  const [loadingPorts, setLoadingPorts] = useState(false);
   const [testValues, setTestValues] = useState<number[] | null>(null);
   const [testing, setTesting] = useState(false);
   const [testError, setTestError] = useState<string | null>(null);
@@ -76,20 +74,7 @@ export function ConnectView() {
     reloadProfiles();
   }, [reloadProfiles]);
 
-  const refreshPorts = useCallback(async () => {
-    setLoadingPorts(true);
-    try {
-      const listed = await listSerialPorts();
-      setPorts(listed);
-      if (listed.length > 0) {
-        setForm((current) => (current.serialPort === '' ? { ...current, serialPort: listed[0].name } : current));
-      }
-    } catch {
-      // The list keeps what it showed.
-    } finally {
-      setLoadingPorts(false);
-    }
-  }, [listSerialPorts]);
+  const { ports, loadingPorts, loadPorts: refreshPorts } = useSerialPortList(setForm);
 
   useEffect(() => {
     if (form.mode !== 'tcp') void refreshPorts();

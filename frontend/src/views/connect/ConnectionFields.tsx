@@ -100,6 +100,27 @@ function ChoiceSelect({ id, choices, value, disabled, onChange }: {
   );
 }
 
+type TextKey = 'ipAddress' | 'tcpPort' | 'slaveId';
+
+function TextInput({ id, name, form, busy, onChange }: {
+  id: string;
+  name: TextKey;
+  form: ConnectForm;
+  busy: boolean;
+  onChange: (patch: Partial<ConnectForm>) => void;
+}) {
+  return (
+    <input
+      id={id}
+      type="text"
+      value={form[name]}
+      disabled={busy}
+      onChange={(event) => onChange({ [name]: event.target.value })}
+      className={formFieldClass}
+    />
+  );
+}
+
 export function ConnectionFields({
   form,
   onChange,
@@ -131,14 +152,7 @@ export function ConnectionFields({
             }
           >
             {(id) => (
-              <input
-                id={id}
-                type="text"
-                value={form.ipAddress}
-                disabled={busy}
-                onChange={(event) => onChange({ ipAddress: event.target.value })}
-                className={formFieldClass}
-              />
+              <TextInput id={id} name="ipAddress" form={form} busy={busy} onChange={onChange} />
             )}
           </Field>
           <Field
@@ -146,14 +160,7 @@ export function ConnectionFields({
             help={<HelpTip text="De standaard Modbus TCP poort is 502. Sommige apparaten gebruiken een andere poort." />}
           >
             {(id) => (
-              <input
-                id={id}
-                type="text"
-                value={form.tcpPort}
-                disabled={busy}
-                onChange={(event) => onChange({ tcpPort: event.target.value })}
-                className={formFieldClass}
-              />
+              <TextInput id={id} name="tcpPort" form={form} busy={busy} onChange={onChange} />
             )}
           </Field>
         </>
@@ -221,14 +228,7 @@ export function ConnectionFields({
       )}
       <Field label="Slave ID" help={<HelpTip topic="slave-id" />}>
         {(id) => (
-          <input
-            id={id}
-            type="text"
-            value={form.slaveId}
-            disabled={busy}
-            onChange={(event) => onChange({ slaveId: event.target.value })}
-            className={formFieldClass}
-          />
+          <TextInput id={id} name="slaveId" form={form} busy={busy} onChange={onChange} />
         )}
       </Field>
     </div>

@@ -1,8 +1,7 @@
 import { Search, Square } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { callCommand } from '../../bridge';
-import { useConnectionStore } from '../../stores/connectionStore';
-import type { SerialPortEntry } from '../../types';
+import { useSerialPortList } from '../../common/useSerialPortList';
 import { initialForm, scanCall, type DiscoverForm } from './discoverForm';
 import { emptyAreaText, localRange, type DiscoverMode } from './discoverTexts';
 import { ProgressBlock } from './ProgressBlock';
@@ -39,29 +38,13 @@ const startColors: Record<DiscoverMode, string> = {
 };
 
 export function DiscoverView() {
-  const listSerialPorts = useConnectionStore((state) => state.listSerialPorts);
   const [mode, setMode] = useState<DiscoverMode>('tcp');
   const [form, setForm] = useState<DiscoverForm>(initialForm);
-  const [ports, setPorts] = useState<SerialPortEntry[]>([]);
-  const [loadingPorts, setLoadingPorts] = useState(false);
   const { scanning, progress, results, startTime, start, stop } = useDiscoveryScan();
 
   const changeForm = useCallback((patch: Partial<DiscoverForm>) => setForm((current) => ({ ...current, ...patch })), []);
 
-  const loadPorts = useCallback(async () => {
-    setLoadingPorts(true);
-    try {
-      const listed = await listSerialPorts();
-      setPorts(listed);
-      if (listed.length > 0) {
-        setForm((current) => (current.serialPort === '' ? { ...current, serialPort: listed[0].name } : current));
-      }
-    } catch {
-      // The list keeps what it showed.
-    } finally {
-      setLoadingPorts(false);
-    }
-  }, [listSerialPorts]);
+  const { ports, loadingPorts, loadPorts } = useSerialPortList(setForm);
 
   useEffect(() => {
     if (mode === 'rtu') void loadPorts();
