@@ -20,6 +20,7 @@ import time
 from pymodbus.client import ModbusTcpClient
 
 from app_harness import CONTROL, ENTER
+from scanner_page import HEAT_MAP_COLOURS, cell_colours, point_at, table_rows
 
 PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers")
 sys.path.insert(0, PEERS)
@@ -35,7 +36,6 @@ SDM630_WORDS = sorted({word for address, _, _ in meter_peer.SDM630 for word in (
 SDM630_REGISTERS = {address: (label, unit) for address, label, unit in meter_peer.SDM630}
 # The SDM630's first block without holes: Voltage L1 (0) up to Average Voltage L-N (42, 43).
 FIRST_BLOCK = 44
-HEAT_MAP_COLOURS = {"unscanned": [0x1A, 0x1A, 0x1A], "zero": [0x3B, 0x82, 0xF6], "non-zero": [0x22, 0xC5, 0x5E]}
 
 
 class Meters:
@@ -137,14 +137,6 @@ def show_views_only(app):
     if app.find_all("[aria-label=Console] li"):
         app.click(app.find_text("Console", tag="button"))
         app.wait_until("!document.querySelector('[aria-label=Console] li')")
-
-
-def point_at(app, element, x, y):
-    """Moves the mouse to (x, y) within the element's box, counted from its top left corner, which is in sight."""
-    left, top = app.run("const box = args[0].getBoundingClientRect(); return [box.left, box.top];", element)
-    app.session.post("actions", {"actions": [{
-        "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-        "actions": [{"type": "pointerMove", "origin": "viewport", "x": int(left + x), "y": int(top + y)}]}]})
 
 
 # Connect.
@@ -347,40 +339,6 @@ def explorer_auto_poll(day):
 
 
 # Scanner.
-def scanner_rows(app):
-    """Every row of the result table, gathered by scrolling it from top to bottom as a user would."""
-    return app.run("""
-        const area = document.querySelector('[role=tabpanel] [role=table]');
-        const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-        const rows = new Map();
-        area.scrollTop = 0;
-        for (;;) {
-          await frame();
-          for (const row of area.querySelectorAll('[role=row]')) {
-            const cells = [...row.querySelectorAll('[role=cell]')].map((cell) => cell.textContent);
-            if (cells.length === 7) rows.set(Number(row.getAttribute('aria-rowindex')), cells);
-          }
-          if (area.scrollTop + area.clientHeight >= area.scrollHeight) break;
-          area.scrollTop += area.clientHeight / 2;
-        }
-        area.scrollTop = 0;
-        return [...rows.keys()].sort((a, b) => a - b).map((rowIndex) => rows.get(rowIndex));
-    """)
-
-
-def heat_map_colours(app, addresses):
-    """The colour of each address's cell, read back from the canvas, or its four pixels when they differ."""
-    return app.run("""
-        const context = document.querySelector('canvas').getContext('2d');
-        return args[0].map((address) => {
-          const x = (address % 256) * 2, y = Math.floor(address / 256) * 2;
-          const data = context.getImageData(x, y, 2, 2).data;
-          const pixels = [0, 4, 8, 12].map((at) => [data[at], data[at + 1], data[at + 2]]);
-          return pixels.every((pixel) => pixel.join() === pixels[0].join()) ? pixels[0] : pixels;
-        });
-    """, addresses)
-
-
 def scan_input_registers(day, limit=180):
     """Function code 4 over 0 to 999 finds exactly the meter's words, which are the template's registers."""
     app, case = day.app, day.case
@@ -402,7 +360,7 @@ def scan_input_registers(day, limit=180):
     app.find_text(f"FC04: {thousand} / {thousand} (100%) \u2014 {len(SDM630_WORDS)} registers gevonden",
                   limit=limit)
     app.find_text("Start Scan", tag="button")
-    rows = scanner_rows(app)
+    rows = table_rows(app)["rows"]
     case.assertEqual([int(row[1], 16) for row in rows], SDM630_WORDS)
     case.assertEqual({row[0] for row in rows}, {"FC04"})
     case.assertEqual([row[2] for row in rows], [str(30001 + word) for word in SDM630_WORDS])
@@ -412,7 +370,7 @@ def scan_input_registers(day, limit=180):
 
     app.click(app.find_text("Heatmap", tag="button"))
     app.find("canvas")
-    painted = heat_map_colours(app, list(range(1000)))
+    painted = cell_colours(app, list(range(1000)))
     for address, colour in enumerate(painted):
         if address in SDM630_WORDS:
             case.assertIn(colour, [HEAT_MAP_COLOURS["zero"], HEAT_MAP_COLOURS["non-zero"]], f"address {address}")

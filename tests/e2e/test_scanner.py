@@ -7,13 +7,13 @@ import time
 import unittest
 
 from app_harness import CONTROL, SHIFT, AppTestCase
+from scanner_page import HEAT_MAP_COLOURS as COLOURS
+from scanner_page import cell_colours, point_at, table_rows
 
 # Holding registers hold their own address; these ranges answer with exception 2.
 HOLES = [[100, 199, 2], [500, 549, 2], [1000, 1000, 2]]
 PRESENT = [address for address in range(1000) if not (100 <= address <= 199 or 500 <= address <= 549)]
 
-COLOURS = {"unscanned": [0x1A, 0x1A, 0x1A], "zero": [0x3B, 0x82, 0xF6], "non-zero": [0x22, 0xC5, 0x5E],
-           "exception": [0xFB, 0x92, 0x3C]}
 
 
 class ScannerTest(AppTestCase):
@@ -57,49 +57,6 @@ class ScannerTest(AppTestCase):
         app.click(box)
 
     @staticmethod
-    def all_table_rows(app):
-        """Every row of the table, gathered by scrolling it from top to bottom as a user would."""
-        return app.run("""
-            const area = document.querySelector('[role=tabpanel] [role=table]');
-            const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
-            const rows = new Map();
-            area.scrollTop = 0;
-            for (;;) {
-              await frame();
-              for (const row of area.querySelectorAll('[role=row]')) {
-                const cells = [...row.querySelectorAll('[role=cell]')].map((cell) => cell.textContent);
-                if (cells.length === 7) rows.set(Number(row.getAttribute('aria-rowindex')), cells);
-              }
-              if (area.scrollTop + area.clientHeight >= area.scrollHeight) break;
-              area.scrollTop += area.clientHeight / 2;
-            }
-            const ordered = [...rows.keys()].sort((a, b) => a - b).map((rowIndex) => rows.get(rowIndex));
-            return { rows: ordered, drawn: area.querySelectorAll('[role=row]').length };
-        """)
-
-    @staticmethod
-    def cell_colours(app, addresses):
-        """The four pixels of each address's cell, read back from the canvas."""
-        return app.run("""
-            const context = document.querySelector('canvas').getContext('2d');
-            return args[0].map((address) => {
-              const x = (address % 256) * 2, y = Math.floor(address / 256) * 2;
-              const data = context.getImageData(x, y, 2, 2).data;
-              const pixels = [0, 4, 8, 12].map((at) => [data[at], data[at + 1], data[at + 2], data[at + 3]]);
-              return pixels.every((pixel) => pixel.join() === pixels[0].join()) ? pixels[0].slice(0, 3) : pixels;
-            });
-        """, addresses)
-
-    @staticmethod
-    def point_at(app, element, x, y):
-        """Moves the mouse to (x, y) within the element's box, counted from its top left corner."""
-        left, top = app.run("args[0].scrollIntoView({ block: 'nearest' });"
-                            "const box = args[0].getBoundingClientRect(); return [box.left, box.top];", element)
-        app.session.post("actions", {"actions": [{
-            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-            "actions": [{"type": "pointerMove", "origin": "viewport", "x": int(left + x), "y": int(top + y)}]}]})
-
-    @staticmethod
     def hover_lines(app):
         return app.run("const box = document.querySelector('[role=tooltip]');"
                        "return box ? [...box.children].map((line) => line.textContent) : null;")
@@ -121,7 +78,7 @@ class ScannerTest(AppTestCase):
         app.find_text(f"FC03: {thousand} / {thousand} (100%) \u2014 850 registers gevonden", limit=30)
         app.find_text("Start Scan", tag="button")
         self.snap(app, "table")
-        gathered = self.all_table_rows(app)
+        gathered = table_rows(app)
         self.assertLess(gathered["drawn"], 60)
         rows = gathered["rows"]
         self.assertEqual([int(row[1], 16) for row in rows], PRESENT)
@@ -131,17 +88,17 @@ class ScannerTest(AppTestCase):
 
         app.click(app.find_text("Heatmap", tag="button"))
         canvas = app.find("canvas")
-        self.assertEqual(self.cell_colours(app, [0, 1, 99, 100, 199, 200, 549, 550, 999, 1000, 40000]), [
+        self.assertEqual(cell_colours(app, [0, 1, 99, 100, 199, 200, 549, 550, 999, 1000, 40000]), [
             COLOURS["zero"], COLOURS["non-zero"], COLOURS["non-zero"], COLOURS["unscanned"], COLOURS["unscanned"],
             COLOURS["non-zero"], COLOURS["unscanned"], COLOURS["non-zero"], COLOURS["non-zero"],
             COLOURS["unscanned"], COLOURS["unscanned"]])
         # Address 300: column 44, row 1.
-        self.point_at(app, canvas, 44 * 2 + 1, 1 * 2 + 1)
+        point_at(app, canvas, 44 * 2 + 1, 1 * 2 + 1)
         self.assertEqual(self.hover_lines(app), ["Adres: 300 (0x012C)", "Waarde: 300 (0x012C)", "Type: UInt16"])
         self.snap(app, "heatmap-hover")
-        self.point_at(app, canvas, 150 % 256 * 2 + 1, 1)
+        point_at(app, canvas, 150 % 256 * 2 + 1, 1)
         app.wait_for(lambda: self.hover_lines(app) == ["Adres: 150 (0x0096)", "Geen data"], what="the box of 150")
-        self.point_at(app, app.find_text("Heatmap", tag="button"), 5, 5)
+        point_at(app, app.find_text("Heatmap", tag="button"), 5, 5)
         app.wait_until("!document.querySelector('[role=tooltip]')")
 
         # The last batch of 0 to 1000 holds one address, whose exception is reported and painted orange.
@@ -150,10 +107,10 @@ class ScannerTest(AppTestCase):
         thousand_and_one = self.grouped(app, 1001)
         app.find_text(f"FC03: {thousand_and_one} / {thousand_and_one} (100%) \u2014 850 registers gevonden", limit=30)
         app.find_text("Start Scan", tag="button")
-        self.assertEqual(self.cell_colours(app, [1000, 999]), [COLOURS["exception"], COLOURS["non-zero"]])
+        self.assertEqual(cell_colours(app, [1000, 999]), [COLOURS["exception"], COLOURS["non-zero"]])
         # A narrower range paints only what lies in it now.
         self.set_range(app, "0", "99")
-        self.assertEqual(self.cell_colours(app, [99, 200, 1000]),
+        self.assertEqual(cell_colours(app, [99, 200, 1000]),
                          [COLOURS["non-zero"], COLOURS["unscanned"], COLOURS["unscanned"]])
         self.snap(app, "heatmap")
 
@@ -194,7 +151,7 @@ class ScannerTest(AppTestCase):
                                 (0, 1, 2, 3, 6, 7, 12, 13, 14, 15, 30, 31, 40, 41, 42, 70, 71, 72, 73, 84, 85)])
         self.snap(app, "demo")
         app.click(app.find_text("Heatmap", tag="button"))
-        painted = self.cell_colours(app, [0, 4, 85])
+        painted = cell_colours(app, [0, 4, 85])
         self.assertNotEqual(painted[0], COLOURS["unscanned"])
         self.assertEqual(painted[1], COLOURS["unscanned"])
         self.assertNotEqual(painted[2], COLOURS["unscanned"])

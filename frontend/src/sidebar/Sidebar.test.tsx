@@ -5,23 +5,11 @@ import { useConnectionStore } from '../stores/connectionStore';
 import { useDemoStore } from '../stores/demoStore';
 import { installFakeIpc, type FakeIpc } from '../test/fakeIpc';
 import { useFakeTimers } from '../test/fakeTimers';
+import { profileRecord } from '../test/records';
 import type { ConnectionInfo, ConnectionProfile } from '../types';
 import { Sidebar } from './Sidebar';
 
-const profile = (fields: Partial<ConnectionProfile>): ConnectionProfile => ({
-  id: fields.name ?? 'p',
-  name: 'Meter',
-  conn_type: 'tcp',
-  tcp_ip: null,
-  tcp_port: null,
-  rtu_port: null,
-  rtu_baud: null,
-  rtu_parity: null,
-  rtu_stop_bits: null,
-  slave_id: 1,
-  registers: [],
-  ...fields,
-});
+const profile = (fields: Partial<ConnectionProfile>) => profileRecord({ id: fields.name ?? 'p', ...fields });
 
 const link = (id: string, conn_type: ConnectionInfo['conn_type'], details: string, slave_id: number): ConnectionInfo => ({
   id,

@@ -1,21 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { profileRecord } from '../test/records';
 import type { ConnectionInfo, ConnectionProfile } from '../types';
 import { profileIsConnected } from './profileLinks';
 
-const profile = (fields: Partial<ConnectionProfile>): ConnectionProfile => ({
-  id: 'p',
-  name: 'Meter',
-  conn_type: 'tcp',
-  tcp_ip: null,
-  tcp_port: null,
-  rtu_port: null,
-  rtu_baud: null,
-  rtu_parity: null,
-  rtu_stop_bits: null,
-  slave_id: 1,
-  registers: [],
-  ...fields,
-});
+const profile = (fields: Partial<ConnectionProfile>) => profileRecord({ id: 'p', ...fields });
 
 const links: ConnectionInfo[] = [
   { id: 'a', conn_type: 'tcp', details: '127.0.0.10:1502', slave_id: 1, status: 'connected' },

@@ -4,23 +4,9 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { useConnectionStore } from '../../stores/connectionStore';
 import { useDemoStore } from '../../stores/demoStore';
 import { installFakeIpc, type FakeIpc } from '../../test/fakeIpc';
+import { profileRecord as profile } from '../../test/records';
 import type { ConnectionProfile, SerialPortEntry } from '../../types';
 import { ConnectView } from './ConnectView';
-
-const profile = (fields: Partial<ConnectionProfile>): ConnectionProfile => ({
-  id: 'p1',
-  name: 'Meter',
-  conn_type: 'tcp',
-  tcp_ip: null,
-  tcp_port: null,
-  rtu_port: null,
-  rtu_baud: null,
-  rtu_parity: null,
-  rtu_stop_bits: null,
-  slave_id: 1,
-  registers: [],
-  ...fields,
-});
 
 const port = (name: string, description = ''): SerialPortEntry => ({ name, description, manufacturer: '' });
 

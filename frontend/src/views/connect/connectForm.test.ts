@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { profileRecord as profile } from '../../test/records';
 import type { ConnectionProfile } from '../../types';
 import {
   formNumber,
@@ -13,21 +14,6 @@ import {
   type ConnectForm,
   type LinkState,
 } from './connectForm';
-
-const profile = (fields: Partial<ConnectionProfile>): ConnectionProfile => ({
-  id: 'p1',
-  name: 'Meter',
-  conn_type: 'tcp',
-  tcp_ip: null,
-  tcp_port: null,
-  rtu_port: null,
-  rtu_baud: null,
-  rtu_parity: null,
-  rtu_stop_bits: null,
-  slave_id: 1,
-  registers: [],
-  ...fields,
-});
 
 const link = (fields: Partial<LinkState>): LinkState => ({
   status: 'connected',
