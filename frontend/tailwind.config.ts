@@ -6,6 +6,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 
 export default {
   content: [join(here, 'index.html'), join(here, 'src/**/*.{ts,tsx}')],
+  // The utilities' default variables go only on the elements whose classes use them, not on every element.
+  experimental: { optimizeUniversalDefaults: true },
   theme: {
     extend: {
       fontFamily: {

@@ -31,9 +31,13 @@ export function TabBar({ activeTab, onTabChange }: TabBarProps) {
           );
         })}
       </div>
-      {/* Keyed on the tab, so every change starts the view from scratch. */}
-      <div key={activeTab} role="tabpanel" className="min-h-0 flex-1 animate-fade-in overflow-auto p-6">
-        <TabView tab={activeTab} onSwitchTab={switchTab} />
+      {/* Keyed on the tab, so every change starts the view from scratch. Contained, so that what changes in a
+          view is laid out and painted without the shell around it; placed absolutely, so that its height stays
+          definite for the views' full-height layouts. */}
+      <div className="relative min-h-0 flex-1">
+        <div key={activeTab} role="tabpanel" className="absolute inset-0 animate-fade-in overflow-auto p-6 [contain:strict]">
+          <TabView tab={activeTab} onSwitchTab={switchTab} />
+        </div>
       </div>
     </div>
   );

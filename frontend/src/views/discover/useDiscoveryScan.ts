@@ -108,9 +108,12 @@ export function useDiscoveryScan() {
       } catch {
         // A refused or failed scan only ends the scanning state.
       }
-      flush();
+      // The last results and the idle form in the same task as the answer, not a task later.
+      flushSync(() => {
+        flush();
+        setScanning(false);
+      });
       endSubscriptions();
-      setScanning(false);
     },
     [cancelFrame, endSubscriptions, flush, keep, schedule],
   );

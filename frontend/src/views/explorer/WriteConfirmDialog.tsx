@@ -1,5 +1,6 @@
 import { TriangleAlert } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import type { ByteOrder } from '../../values/byteOrder';
 import {
   planWrite,
@@ -35,7 +36,8 @@ export function WriteConfirmDialog(props: WriteConfirmDialogProps) {
   const titleId = useId();
   const plan = planWrite(props.dataType, props.value, props.byteOrder);
   const functionText = writeFunctionText(props.dataType);
-  return (
+  // On the page itself: the view area is contained, and the overlay covers the whole window.
+  return createPortal(
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/60">
       <div
         role="dialog"
@@ -83,6 +85,7 @@ export function WriteConfirmDialog(props: WriteConfirmDialogProps) {
           </button>
         </div>
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }
