@@ -13,6 +13,7 @@ import time
 import unittest
 
 from app_harness import CONTROL, PROGRAM, SHIFT, AppTestCase
+from scanner_page import point_at
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
 from libmodbus_meters import MeterPeers  # noqa: E402
@@ -97,6 +98,22 @@ class LoggerTest(AppTestCase):
         self.assertLessEqual({f_min, f_max}, FREQUENCIES)
         self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
         app.find_text("REC 00:00:0", exact=False)
+        # Under the pointer: the time, both values in their series' colours, and a dot on each line.
+        point_at(app, app.find(".recharts-wrapper"), 300, 90)
+        tooltip = app.wait_for(lambda: app.run(
+            "const tip = document.querySelector('.recharts-tooltip-wrapper');"
+            "const items = tip ? [...tip.querySelectorAll('.recharts-tooltip-item')] : [];"
+            "return items.length === 2 ? [tip.querySelector('.recharts-tooltip-label').textContent,"
+            "  items.map((item) => [item.querySelector('.recharts-tooltip-item-name').textContent,"
+            "    Number(item.querySelector('.recharts-tooltip-item-value').textContent), item.style.color])] : null;"),
+            what="the tooltip")
+        self.assertRegex(tooltip[0], r"^\d\d:\d\d:\d\d$")
+        (frequency_name, frequency, frequency_color), (voltage_name, voltage, voltage_color) = sorted(tooltip[1])
+        self.assertEqual((frequency_name, voltage_name), ("Frequency", "Voltage L1"))
+        self.assertIn(f"{voltage:.2f}", VOLTAGES)
+        self.assertIn(f"{frequency:.2f}", FREQUENCIES)
+        self.assertEqual((voltage_color, frequency_color), ("rgb(59, 130, 246)", "rgb(251, 146, 60)"))
+        self.assertEqual(app.run("return document.querySelectorAll('.recharts-active-dot').length;"), 2)
         self.shot(app, "live-line")
         app.click(app.find_text("Staaf", tag="button"))
         app.wait_until("document.querySelectorAll('.recharts-bar').length === 2")

@@ -1,5 +1,26 @@
 import { memo, useMemo } from 'react';
-import { Bar, BarChart, CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import {
+  Bar,
+  BarChart,
+  CartesianGrid,
+  Curve,
+  DefaultTooltipContent,
+  DefaultZIndexes,
+  Dot,
+  Layer,
+  Line,
+  LineChart,
+  ResponsiveContainer,
+  Tooltip,
+  XAxis,
+  YAxis,
+  ZIndexLayer,
+  useActiveTooltipLabel,
+  useXAxisScale,
+  useYAxisScale,
+  type TooltipContentProps,
+  type TooltipPayloadEntry,
+} from 'recharts';
 import { thinnedTicks, type ChartPoint } from './chartPoints';
 
 export type ChartKind = 'line' | 'bar';
@@ -39,17 +60,105 @@ function readerOf(label: string): (point: ChartPoint) => unknown {
 const tick = { fill: '#888', fontSize: 10 };
 const tooltipStyle = { backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 };
 
-function chartFrame(animate: boolean | undefined, ticks: string[] | undefined) {
-  return [
-    <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
-    ticks ? (
-      <XAxis key="x" dataKey="time" ticks={ticks} interval={0} tick={tick} />
-    ) : (
-      <XAxis key="x" dataKey="time" interval="preserveStartEnd" tick={tick} />
-    ),
-    <YAxis key="y" tick={tick} />,
-    <Tooltip key="tooltip" contentStyle={tooltipStyle} isAnimationActive={animate} />,
-  ];
+function timeAxis(ticks: string[] | undefined) {
+  return ticks ? (
+    <XAxis key="x" dataKey="time" ticks={ticks} interval={0} tick={tick} />
+  ) : (
+    <XAxis key="x" dataKey="time" interval="preserveStartEnd" tick={tick} />
+  );
+}
+
+/** The smallest and largest number of a point among the labels; none when it holds no number. */
+export function pointRange(point: ChartPoint, labels: readonly string[]): [number, number] | undefined {
+  let low = Infinity;
+  let high = -Infinity;
+  for (const label of labels) {
+    const value = point[label];
+    if (typeof value !== 'number') continue;
+    if (value < low) low = value;
+    if (value > high) high = value;
+  }
+  return low <= high ? [low, high] : undefined;
+}
+
+/** One monotone curve per label on the chart's own scales; a point without a number for a label is a gap. */
+function SeriesCurves({ points, series, strokeWidth }: { points: ChartPoint[]; series: ChartSeries[]; strokeWidth: number }) {
+  const x = useXAxisScale();
+  const y = useYAxisScale();
+  if (!x || !y) return null;
+  const xs = points.map((point) => x(point.time) as number);
+  const curves = series.map(({ label, color }) => (
+    <Layer key={label} className="recharts-line">
+      <Curve
+        className="recharts-line-curve"
+        type="monotone"
+        points={points.map((point, index) => {
+          const value = point[label];
+          return { x: xs[index], y: typeof value === 'number' ? (y(value) as number) : null };
+        })}
+        stroke={color}
+        strokeWidth={strokeWidth}
+        fill="none"
+      />
+    </Layer>
+  ));
+  return <ZIndexLayer zIndex={DefaultZIndexes.line}>{curves}</ZIndexLayer>;
+}
+
+/** The dots on the curves at the point under the pointer, as the library marks a line's active point. */
+function ActiveDots({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
+  const x = useXAxisScale();
+  const y = useYAxisScale();
+  const active = useActiveTooltipLabel();
+  const point = active === undefined ? undefined : points.find((candidate) => candidate.time === active);
+  if (!x || !y || !point) return null;
+  const cx = x(point.time) as number;
+  const dots = series.map(({ label, color }) => {
+    const value = point[label];
+    if (typeof value !== 'number') return null;
+    return (
+      <Layer key={label} className="recharts-active-dot">
+        <Dot cx={cx} cy={y(value) as number} r={4} fill={color} strokeWidth={2} stroke="#fff" />
+      </Layer>
+    );
+  });
+  return <ZIndexLayer zIndex={DefaultZIndexes.activeDot}>{dots}</ZIndexLayer>;
+}
+
+/** The tooltip of the curves: each label's number at the point under the pointer, in the library's own look. */
+function curvesTooltip(points: ChartPoint[], series: ChartSeries[]) {
+  const byTime = new Map(points.map((point) => [point.time, point]));
+  return function CurvesTooltip(props: TooltipContentProps) {
+    const point = props.active ? byTime.get(String(props.label)) : undefined;
+    if (!point) return null;
+    const payload: TooltipPayloadEntry[] = [];
+    for (const { label, color } of series) {
+      const value = point[label];
+      if (typeof value === 'number') payload.push({ name: label, value, color, dataKey: label, payload: point, graphicalItemId: label });
+    }
+    return <DefaultTooltipContent {...props} payload={payload} />;
+  };
+}
+
+/**
+ * The lines of a chart without animation. A <Line> per label makes the chart's store derive and redraw every
+ * series anew on each drawing, several times the cost of the curves themselves with fifty labels, so the
+ * curves are drawn on the chart's scales and the vertical axis is given each point's range to fit itself to.
+ */
+function CurvesChart({ points, series, strokeWidth, ticks }: { points: ChartPoint[]; series: ChartSeries[]; strokeWidth: number; ticks: string[] | undefined }) {
+  const labels = useMemo(() => series.map(({ label }) => label), [series]);
+  const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
+  const content = useMemo(() => curvesTooltip(points, series), [points, series]);
+  return (
+    <LineChart data={points}>
+      <CartesianGrid strokeDasharray="3 3" stroke="#333" />
+      {timeAxis(ticks)}
+      <YAxis dataKey={range} tick={tick} />
+      <Tooltip content={content} contentStyle={tooltipStyle} isAnimationActive={false} />
+      <SeriesCurves points={points} series={series} strokeWidth={strokeWidth} />
+      <ActiveDots points={points} series={series} />
+    </LineChart>
+  );
 }
 
 /** Drawn again only when its points, series or look change, not on every drawing of the view around it. */
@@ -64,32 +173,46 @@ export const LogChart = memo(function LogChart({
 }: LogChartProps) {
   const data = points as ChartPoint[];
   const ticks = useMemo(() => (timeLabels ? thinnedTicks(data, timeLabels) : undefined), [data, timeLabels]);
+  const frame = [
+    <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
+    timeAxis(ticks),
+    <YAxis key="y" tick={tick} />,
+    <Tooltip key="tooltip" contentStyle={tooltipStyle} isAnimationActive={animate} />,
+  ];
+  let chart;
+  if (kind === 'bar') {
+    chart = (
+      <BarChart data={data}>
+        {frame}
+        {series.map(({ label, color }) => (
+          <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
+        ))}
+      </BarChart>
+    );
+  } else if (animate === false) {
+    chart = <CurvesChart points={data} series={series} strokeWidth={strokeWidth} ticks={ticks} />;
+  } else {
+    chart = (
+      <LineChart data={data}>
+        {frame}
+        {series.map(({ label, color }) => (
+          <Line
+            key={label}
+            type="monotone"
+            dataKey={readerOf(label)}
+            name={label}
+            stroke={color}
+            strokeWidth={strokeWidth}
+            dot={false}
+            isAnimationActive={animate}
+          />
+        ))}
+      </LineChart>
+    );
+  }
   return (
     <ResponsiveContainer width="100%" height={height} initialDimension={{ width: 600, height }}>
-      {kind === 'bar' ? (
-        <BarChart data={data}>
-          {chartFrame(animate, ticks)}
-          {series.map(({ label, color }) => (
-            <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
-          ))}
-        </BarChart>
-      ) : (
-        <LineChart data={data}>
-          {chartFrame(animate, ticks)}
-          {series.map(({ label, color }) => (
-            <Line
-              key={label}
-              type="monotone"
-              dataKey={readerOf(label)}
-              name={label}
-              stroke={color}
-              strokeWidth={strokeWidth}
-              dot={false}
-              isAnimationActive={animate}
-            />
-          ))}
-        </LineChart>
-      )}
+      {chart}
     </ResponsiveContainer>
   );
 });

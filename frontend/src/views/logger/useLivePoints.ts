@@ -23,10 +23,21 @@ export function useLivePoints(sessionId: string | null): [ChartPoint[], () => vo
       setPoints((current) => mergeLiveValues(current, batch));
     };
 
+    // The values of one polling cycle share their time stamp, so its clock text is made once.
+    let lastTimestamp: number | null = null;
+    let lastTime = '';
+    const timeOf = (timestamp: number) => {
+      if (timestamp !== lastTimestamp) {
+        lastTimestamp = timestamp;
+        lastTime = clockText(timestamp);
+      }
+      return lastTime;
+    };
+
     listenEvent<LogDataPointEvent>('log_data_point', ({ payload }) => {
       if (sessionId === null || payload.session_id !== sessionId) return;
       buffer.push({
-        time: clockText(payload.timestamp),
+        time: timeOf(payload.timestamp),
         label: payload.label,
         value: chartValue(payload.interpreted_value),
       });

@@ -1,0 +1,110 @@
+import { fireEvent, render } from '@testing-library/react';
+import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { describe, expect, it } from 'vitest';
+import { thinnedTicks, type ChartPoint } from './chartPoints';
+import { LogChart, type ChartSeries } from './LogChart';
+
+// The chart a <Line> per label draws, with the live chart's look: what the curves must match.
+function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
+  const tick = { fill: '#888', fontSize: 10 };
+  return (
+    <ResponsiveContainer width="100%" height={192} initialDimension={{ width: 600, height: 192 }}>
+      <LineChart data={points}>
+        <CartesianGrid strokeDasharray="3 3" stroke="#333" />
+        <XAxis dataKey="time" ticks={thinnedTicks(points, 10)} interval={0} tick={tick} />
+        <YAxis tick={tick} />
+        <Tooltip
+          contentStyle={{ backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 }}
+          isAnimationActive={false}
+        />
+        {series.map(({ label, color }) => (
+          <Line
+            key={label}
+            type="monotone"
+            dataKey={(point: ChartPoint) => point[label]}
+            name={label}
+            stroke={color}
+            strokeWidth={2}
+            dot={false}
+            isAnimationActive={false}
+          />
+        ))}
+      </LineChart>
+    </ResponsiveContainer>
+  );
+}
+
+const series: ChartSeries[] = [
+  { label: 'Voltage L1', color: '#3B82F6' },
+  { label: 'Frequency', color: '#FB923C' },
+  { label: 'P.tot [kW]', color: '#22C55E' },
+];
+
+function pointsOf(value: (index: number, series: number) => number | null, count = 40): ChartPoint[] {
+  return Array.from({ length: count }, (_, index) => {
+    const point: ChartPoint = { time: `12:00:${String(index).padStart(2, '0')}` };
+    series.forEach(({ label }, number) => {
+      point[label] = value(index, number);
+    });
+    return point;
+  });
+}
+
+function drawing(container: HTMLElement) {
+  const texts = (selector: string) => [...container.querySelectorAll(selector)].map((element) => element.textContent);
+  return {
+    curves: [...container.querySelectorAll('.recharts-line path.recharts-curve')].map((path) => [
+      path.getAttribute('d'),
+      path.getAttribute('stroke'),
+      path.getAttribute('stroke-width'),
+    ]),
+    valueTicks: texts('.recharts-yAxis .recharts-cartesian-axis-tick-value'),
+    timeTicks: texts('.recharts-xAxis .recharts-cartesian-axis-tick-value'),
+    gridLines: container.querySelectorAll('.recharts-cartesian-grid line').length,
+  };
+}
+
+async function hovered(chart: JSX.Element, clientX: number) {
+  const { container, unmount } = render(chart);
+  fireEvent.mouseMove(container.querySelector('.recharts-wrapper')!, { clientX, clientY: 100 });
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  const seen = {
+    tooltip: container.querySelector('.recharts-tooltip-wrapper')?.innerHTML,
+    dots: [...container.querySelectorAll('.recharts-active-dot circle')].map((dot) => dot.outerHTML),
+    cursor: container.querySelector('.recharts-tooltip-cursor')?.getAttribute('d'),
+  };
+  unmount();
+  return seen;
+}
+
+const liveChart = (points: ChartPoint[]) => (
+  <LogChart points={points} series={series} kind="line" height={192} strokeWidth={2} animate={false} timeLabels={10} />
+);
+
+describe('the live line chart', () => {
+  it.each<[string, (index: number, series: number) => number | null]>([
+    ['mains values', (index, number) => 230 + number + Math.sin(index / 5)],
+    ['negative values', (index, number) => -5 - number + Math.cos(index)],
+    ['values around zero', (index, number) => (index % 7) - 3 + number / 10],
+    ['gaps', (index, number) => (index % 5 === 2 ? null : 50 + index * number)],
+    ['one flat value', () => 7],
+    ['tiny values', (index, number) => 0.001 * (index + number)],
+  ])('draws its curves, axes and grid as the library lines would: %s', (_name, value) => {
+    const points = pointsOf(value);
+    const library = render(<LibraryLines points={points} series={series} />);
+    const expected = drawing(library.container);
+    library.unmount();
+    const { container } = render(liveChart(points));
+    expect(expected.curves).toHaveLength(3);
+    expect(drawing(container)).toEqual(expected);
+  });
+
+  it('shows the tooltip, its cursor and the dots under the pointer as the library lines would', async () => {
+    const points = pointsOf((index, number) => (number === 1 && index === 5 ? null : 230 + index - number), 10);
+    for (const clientX of [330, 360]) {
+      const expected = await hovered(<LibraryLines points={points} series={series} />, clientX);
+      expect(expected.tooltip).toContain('recharts-tooltip-item');
+      expect(await hovered(liveChart(points), clientX)).toEqual(expected);
+    }
+  });
+});
