@@ -3,7 +3,8 @@
 // Checks: the generic syntax check accepts exactly what nlohmann/json accepts (except for its two
 // leniencies: a leading byte-order mark, and a NUL byte read as the end of the text); every record that
 // reads from the text is well-formed JSON and also reads, equal, from nlohmann's parse of it and from both
-// of our written forms; our writer's text of any accepted value parses back to the same value.
+// of our written forms; our writer's text of any accepted value parses back to the same value; the quick
+// count of an array's elements is the strict reader's count.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "commands/device_templates/device_template.hpp"
 #include "commands/logging/register_config.hpp"
 #include "commands/templates/connection_profile.hpp"
+#include "json/array_length.hpp"
 #include "json/record.hpp"
 #include "json/text_parser.hpp"
 #include "json/writer.hpp"
@@ -45,7 +47,8 @@ void check_record(std::string_view text, const Json* parsed) {
   require(compact.ok() && *compact == *from_text);
   auto pretty = korvane::json::parse_text<T>(korvane::json::to_pretty_text(*from_text));
   require(pretty.ok() && *pretty == *from_text);
-  require(korvane::json::to_json_value(*from_text) == Json::parse(korvane::json::to_compact_text(*from_text)));
+  require(korvane::json::to_json_value(*from_text) ==
+          Json::parse(korvane::json::to_compact_text(*from_text)));
   if (parsed != nullptr) {
     auto from_value = korvane::json::read_value<T>(*parsed);
     require(from_value.ok() && *from_value == *from_text);
@@ -68,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(Json::parse(compact) == parsed);
     require(Json::parse(korvane::json::to_pretty_text(parsed)) == parsed);
   }
+  require(korvane::json::array_length(text) == korvane::json::strict_array_length(text));
   const Json* value = theirs ? &parsed : nullptr;
   check_record<korvane::device_templates::DeviceTemplate>(text, value);
   check_record<std::vector<korvane::device_templates::TemplateRegister>>(text, value);

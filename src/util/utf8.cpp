@@ -7,17 +7,29 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvane {
 namespace {
 
-// The length of the text's leading run of ASCII bytes (NUL included), taken eight bytes at a time.
+// The length of the text's leading run of ASCII bytes (NUL included), taken sixteen bytes at a time where
+// the processor has them, else eight: stored texts of many kilobytes are checked on every read.
 std::size_t ascii_prefix_length(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   std::size_t length = 0;
+#if defined(__SSE2__)
+  for (; text.size() - length >= 16; length += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length));
+    if (_mm_movemask_epi8(block) != 0) break;
+  }
+#else
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
     std::memcpy(&word, text.data() + length, sizeof word);
     if ((word & kHighBits) != 0) break;
   }
+#endif
   while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
     ++length;
   return length;

@@ -4,30 +4,11 @@
 #include <utility>
 
 #include "db/rows.hpp"
+#include "json/array_length.hpp"
 #include "json/record.hpp"
-#include "json/text_parser.hpp"
 
 namespace korvane::device_templates {
 namespace {
-
-// The number of elements of a text that is one JSON array of any values; none when it is not one.
-std::uint64_t array_length(std::string_view text) {
-  json::TextParser parser(text);
-  if (parser.skip_whitespace() != '[') return 0;
-  parser.eat();
-  std::uint64_t count = 0;
-  bool first = true;
-  for (;;) {
-    auto more = parser.next_element(first);
-    if (!more) return 0;
-    if (!*more) break;
-    if (!parser.skip_value(true)) return 0;
-    ++count;
-  }
-  parser.eat();
-  if (!parser.end()) return 0;
-  return count;
-}
 
 std::vector<std::string> tags_from_text(std::string_view text) {
   auto tags = json::parse_text<std::vector<std::string>>(text);
@@ -50,7 +31,7 @@ Result<TemplateSummary> template_summary_from_row(const db::Statement& row) {
   std::string_view tags;
   read.text(5, registers);
   read.text(6, tags);
-  summary.register_count = array_length(registers);
+  summary.register_count = json::array_length(registers);
   summary.tags = tags_from_text(tags);
   read.text(0, summary.id);
   read.text(1, summary.manufacturer);

@@ -1,5 +1,5 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { observeRectOrWindow } from '../../common/virtualRows';
 import type { TemplateSummary } from '../../types';
 
@@ -23,8 +23,15 @@ const rowGap = 16;
 // Every card has this height (see the card), so rows need no measuring while they are drawn.
 const cardHeight = 212;
 
-/** The cards in rows of the grid; only the rows in sight are drawn. */
-export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (template: TemplateSummary) => ReactNode }) {
+interface TemplateGridProps {
+  list: TemplateSummary[];
+  /** Kept laid out but unseen (and so out of reach of the keyboard), and out of reach of screen readers. */
+  hidden: boolean;
+  card: (template: TemplateSummary) => ReactNode;
+}
+
+/** The cards in rows of the grid; only the rows in sight are drawn. Every new list starts at its top. */
+export function TemplateGrid({ list, hidden, card }: TemplateGridProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
   const columns = useColumns();
   const virtualizer = useVirtualizer({
@@ -35,9 +42,16 @@ export function TemplateGrid({ list, card }: { list: TemplateSummary[]; card: (t
     overscan: 2,
     observeElementRect: observeRectOrWindow,
   });
+  useLayoutEffect(() => {
+    virtualizer.scrollToOffset(0);
+  }, [list, virtualizer]);
 
   return (
-    <div ref={scrollRef} className="min-h-0 flex-1 overflow-y-auto">
+    <div
+      ref={scrollRef}
+      aria-hidden={hidden || undefined}
+      className={`min-h-0 flex-1 overflow-y-auto ${hidden ? 'invisible' : ''}`}
+    >
       <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
         {virtualizer.getVirtualItems().map((row) => (
           <div

@@ -104,27 +104,33 @@ export function TemplateListScreen(props: TemplateListScreenProps) {
           onCancel={props.onImportCancel}
         />
       )}
-      {loading ? (
-        <div className="flex justify-center py-12">
-          <LoaderCircle size={24} className="animate-spin text-neutral-500" role="img" aria-label="laden" />
-        </div>
-      ) : list.length === 0 ? (
-        <p className="py-12 text-center text-sm text-neutral-500">{emptyListText(search)}</p>
-      ) : (
-        <TemplateGrid
-          list={list}
-          card={(template) => (
-            <TemplateCard
-              key={template.id}
-              template={template}
-              onUseInExplorer={useInExplorer && (() => useInExplorer(template))}
-              onDetails={() => props.onDetails(template)}
-              onExport={() => props.onExport(template)}
-              onDelete={() => props.onDelete(template)}
-            />
-          )}
-        />
-      )}
+      {/* While a list loads, the one shown before stays laid out under the spinner, unseen, so that an answer
+          with the same templates shows again without building its cards anew. */}
+      <div className="relative flex min-h-0 flex-1 flex-col">
+        {list.length > 0 ? (
+          <TemplateGrid
+            list={list}
+            hidden={loading}
+            card={(template) => (
+              <TemplateCard
+                key={template.id}
+                template={template}
+                onUseInExplorer={useInExplorer && (() => useInExplorer(template))}
+                onDetails={() => props.onDetails(template)}
+                onExport={() => props.onExport(template)}
+                onDelete={() => props.onDelete(template)}
+              />
+            )}
+          />
+        ) : (
+          !loading && <p className="py-12 text-center text-sm text-neutral-500">{emptyListText(search)}</p>
+        )}
+        {loading && (
+          <div className="absolute inset-x-0 top-0 flex justify-center py-12">
+            <LoaderCircle size={24} className="animate-spin text-neutral-500" role="img" aria-label="laden" />
+          </div>
+        )}
+      </div>
     </div>
   );
 }

@@ -182,6 +182,9 @@ describe('TemplatesView list', () => {
     expect(cardModels()).toEqual(['Heat 1', 'SDM630']);
 
     await user.type(screen.getByRole('textbox', { name: 'Zoek' }), 'ab');
+    // While it loads, the spinner stands in place of the list, which nobody can reach.
+    expect(screen.getByRole('img', { name: 'laden' })).toBeInTheDocument();
+    expect(cardModels()).toEqual([]);
     answers[2]([summaryOf(own)]);
     await settle();
     expect(cardModels()).toEqual(['Heat 1']);
