@@ -167,6 +167,13 @@ def main():
         app.run(PAGE_HELPERS)
         connect(app, port)
 
+        # One scan of each kind first, so that neither pays for warming up (the first frames of new layers are
+        # slow to composite under Xvfb's software GL).
+        fresh_scanner(app)
+        app.run(BARE_SCAN)
+        fresh_scanner(app)
+        app.run(VIEW_SCAN, RESULTS)
+
         bare, shown, painted = [], [], []
         for round_number in range(rounds):
             fresh_scanner(app)

@@ -1,7 +1,7 @@
-import { useVirtualizer, type Virtualizer } from '@tanstack/react-virtual';
 import { useMemo, useRef } from 'react';
 import type { ScanResult } from '../../types';
 import { RowOrder, type RowFilters, type SortKey } from './rowOrder';
+import { rowWindow, useScrollTop } from './rowWindow';
 import { byteOrderText, isSecondOfPair, ResultIndex } from './scanRows';
 import { dataModelBase, fcShortLabels } from './scanTables';
 
@@ -10,6 +10,7 @@ const headerHeight = 32;
 // The scroll area's height is fixed, so the rows in sight follow from it without measuring. It has square
 // corners: the web view repaints a scrolled area with rounded corners several times slower.
 const viewportHeight = 448;
+const overscan = 10;
 
 const hex4 = (value: number) => value.toString(16).toUpperCase().padStart(4, '0');
 
@@ -36,13 +37,6 @@ const columns: { header: string; sortKey?: SortKey; align?: 'right' }[] = [
   { header: 'Byte Order' },
 ];
 
-function reportViewport(
-  instance: Virtualizer<HTMLDivElement, Element>,
-  report: (rect: { width: number; height: number }) => void,
-) {
-  report({ width: instance.scrollElement?.clientWidth ?? 0, height: viewportHeight });
-}
-
 export function ResultTable({ results, filters, sortKey, ascending, onSort }: ResultTableProps) {
   const { functionCode, nonZeroOnly, typeHint } = filters;
   // Both grow with the results during a scan rather than being made anew for every batch.
@@ -58,25 +52,19 @@ export function ResultTable({ results, filters, sortKey, ascending, onSort }: Re
     lastIndex.current = lastIndex.current?.extendedTo(results) ?? new ResultIndex(results);
     return lastIndex.current;
   }, [results]);
-  const scrollRef = useRef<HTMLDivElement>(null);
-  const virtualizer = useVirtualizer({
-    count: rows.length,
-    getScrollElement: () => scrollRef.current,
-    estimateSize: () => rowHeight,
-    overscan: 10,
-    scrollMargin: headerHeight,
-    observeElementRect: reportViewport,
-  });
+  const [scrollTop, onScroll] = useScrollTop();
   // Rows in sight keep their elements as the table scrolls: a row that comes into sight takes the slot, and
   // the element, of the one that left, so scrolling changes texts instead of making elements. The rows are
   // placed by their offsets, so their elements stay in slot order.
-  const items = virtualizer.getVirtualItems();
-  const slots = items.length;
-  const inSlotOrder = [...items].sort((a, b) => (a.index % slots) - (b.index % slots));
+  const { first, end } = rowWindow(scrollTop, rows.length, rowHeight, viewportHeight, headerHeight, overscan);
+  const slots = end - first;
+  const inSlotOrder = Array.from({ length: slots }, (_, offset) => first + offset).sort(
+    (a, b) => (a % slots) - (b % slots),
+  );
 
   return (
     <div
-      ref={scrollRef}
+      onScroll={onScroll}
       role="table"
       aria-rowcount={rows.length + 1}
       className="overflow-auto border border-neutral-700 bg-[#1a1a1a] font-mono text-xs"
@@ -106,18 +94,18 @@ export function ResultTable({ results, filters, sortKey, ascending, onSort }: Re
           })}
         </div>
       </div>
-      <div role="rowgroup" className="relative [contain:strict]" style={{ height: virtualizer.getTotalSize() }}>
-        {inSlotOrder.map((item) => {
-          const result = results[rows[item.index]];
+      <div role="rowgroup" className="relative [contain:strict]" style={{ height: rows.length * rowHeight }}>
+        {inSlotOrder.map((row) => {
+          const result = results[rows[row]];
           return (
             <div
-              key={item.index % slots}
+              key={row % slots}
               role="row"
-              aria-rowindex={item.index + 2}
+              aria-rowindex={row + 2}
               className={`${rowGridClass} absolute inset-x-0 top-0 border-b border-neutral-800 hover:bg-neutral-700/40 ${
                 isSecondOfPair(result, index) ? 'bg-black/30' : ''
               }`}
-              style={{ height: rowHeight, transform: `translateY(${item.start - headerHeight}px)` }}
+              style={{ height: rowHeight, transform: `translateY(${row * rowHeight}px)` }}
             >
               <div role="cell" className="px-3 text-neutral-500">
                 {fcShortLabels[result.function_code] ?? result.function_code}
