@@ -35,7 +35,11 @@ export function TabBar({ activeTab, onTabChange }: TabBarProps) {
           view is laid out and painted without the shell around it; placed absolutely, so that its height stays
           definite for the views' full-height layouts. */}
       <div className="relative min-h-0 flex-1">
-        <div key={activeTab} role="tabpanel" className="absolute inset-0 animate-fade-in overflow-auto p-6 [contain:strict]">
+        <div
+          key={activeTab}
+          role="tabpanel"
+          className="absolute inset-0 animate-fade-in overflow-auto p-6 [contain:strict]"
+        >
           <TabView tab={activeTab} onSwitchTab={switchTab} />
         </div>
       </div>

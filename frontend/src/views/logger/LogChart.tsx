@@ -69,7 +69,7 @@ function timeAxis(ticks: string[] | undefined) {
 }
 
 /** The smallest and largest number of a point among the labels; none when it holds no number. */
-export function pointRange(point: ChartPoint, labels: readonly string[]): [number, number] | undefined {
+function pointRange(point: ChartPoint, labels: readonly string[]): [number, number] | undefined {
   let low = Infinity;
   let high = -Infinity;
   for (const label of labels) {
@@ -81,8 +81,16 @@ export function pointRange(point: ChartPoint, labels: readonly string[]): [numbe
   return low <= high ? [low, high] : undefined;
 }
 
-/** One monotone curve per label on the chart's own scales; a point without a number for a label is a gap. */
-function SeriesCurves({ points, series, strokeWidth }: { points: ChartPoint[]; series: ChartSeries[]; strokeWidth: number }) {
+interface CurvesProps {
+  points: ChartPoint[];
+  series: ChartSeries[];
+}
+
+/**
+ * One monotone curve per label on the chart's own scales; a point without a number for a label is a gap. The
+ * curves carry the class names of the library's lines, so that the chart reads the same either way.
+ */
+function SeriesCurves({ points, series, strokeWidth }: CurvesProps & { strokeWidth: number }) {
   const x = useXAxisScale();
   const y = useYAxisScale();
   if (!x || !y) return null;
@@ -106,7 +114,7 @@ function SeriesCurves({ points, series, strokeWidth }: { points: ChartPoint[]; s
 }
 
 /** The dots on the curves at the point under the pointer, as the library marks a line's active point. */
-function ActiveDots({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
+function ActiveDots({ points, series }: CurvesProps) {
   const x = useXAxisScale();
   const y = useYAxisScale();
   const active = useActiveTooltipLabel();
@@ -134,7 +142,8 @@ function curvesTooltip(points: ChartPoint[], series: ChartSeries[]) {
     const payload: TooltipPayloadEntry[] = [];
     for (const { label, color } of series) {
       const value = point[label];
-      if (typeof value === 'number') payload.push({ name: label, value, color, dataKey: label, payload: point, graphicalItemId: label });
+      if (typeof value !== 'number') continue;
+      payload.push({ name: label, value, color, dataKey: label, payload: point, graphicalItemId: label });
     }
     return <DefaultTooltipContent {...props} payload={payload} />;
   };
@@ -145,7 +154,12 @@ function curvesTooltip(points: ChartPoint[], series: ChartSeries[]) {
  * series anew on each drawing, several times the cost of the curves themselves with fifty labels, so the
  * curves are drawn on the chart's scales and the vertical axis is given each point's range to fit itself to.
  */
-function CurvesChart({ points, series, strokeWidth, ticks }: { points: ChartPoint[]; series: ChartSeries[]; strokeWidth: number; ticks: string[] | undefined }) {
+function CurvesChart({
+  points,
+  series,
+  strokeWidth,
+  ticks,
+}: CurvesProps & { strokeWidth: number; ticks: string[] | undefined }) {
   const labels = useMemo(() => series.map(({ label }) => label), [series]);
   const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
   const content = useMemo(() => curvesTooltip(points, series), [points, series]);
