@@ -2,7 +2,9 @@
 peers. The view's time runs from the click on "Start Scan" to the last result row: to its commit into the page,
 and to the start of the next frame, by which the frame holding it has been drawn. The bare time is the same scan
 from the page's channel (the object that callCommand and listenEvent wrap) with two counting listeners, from
-their subscription to the last result event. Both run in the same program, alternately.
+their subscription to the last result event. Beside both, the floor of drawing at all: the bare scan again,
+adding each frame's new results as plain table rows, to the frame after the last. All run in the same program,
+in turn.
 
     xvfb-run -a -n DISPLAY -s "-screen 0 1280x800x24" /usr/bin/python3 bench/frontend/discover_bench.py PROGRAM \
         [--runs N] [--peer-delay MS]
@@ -13,18 +15,15 @@ length of the scan against which the view's drawing is weighed.
 """
 
 import argparse
-import os
-import pathlib
 import statistics
 import sys
-import tempfile
 
-REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
+from page_bench import REPOSITORY, BenchApp
+
 sys.path.insert(0, str(REPOSITORY / "tests" / "e2e"))
 sys.path.insert(0, str(REPOSITORY / "tests" / "peers"))
-from app_harness import CONTROL, AppSession  # noqa: E402
+from app_harness import CONTROL  # noqa: E402
 from peer_launcher import start_pymodbus_peer  # noqa: E402
-from webdriver import Driver  # noqa: E402
 
 SUBNET = "127.43.9"
 PEERS = 50
@@ -69,6 +68,42 @@ const answeredAt = performance.now();
 await ipc.unlisten(offProgress);
 await ipc.unlisten(offResult);
 return { results, progress, lastResult: lastResultAt - startedAt, answer: answeredAt - startedAt };
+"""
+
+# The floor of drawing anything: the same bare scan, with each frame's new results added as plain rows of a table
+# laid over the page, timed to the start of the frame after the one that added the last row.
+BARE_DRAWN_SCAN = """
+const [first, last, port, timeoutMs, expected] = args;
+const ipc = window.__KORVANE_IPC__;
+const table = document.createElement('table');
+table.style.cssText = 'position:fixed;top:0;left:0;width:640px;background:#262626;color:#fff;z-index:99';
+const body = table.appendChild(document.createElement('tbody'));
+document.body.append(table);
+const waiting = [];
+let frame = null;
+let drawnAt = null;
+const startedAt = performance.now();
+const drawn = new Promise((resolve) => {
+  const draw = () => {
+    frame = null;
+    for (const result of waiting.splice(0)) {
+      const row = body.insertRow();
+      for (const text of [result.ip, result.port, 'Online', `${result.response_time_ms}ms`]) {
+        row.insertCell().textContent = text;
+      }
+    }
+    if (body.rows.length === expected) requestAnimationFrame(() => { drawnAt = performance.now(); resolve(); });
+  };
+  window.__benchDraw = () => { frame ??= requestAnimationFrame(draw); };
+});
+const offProgress = await ipc.listen('discovery_progress', () => {});
+const offResult = await ipc.listen('discovery_result', (result) => { waiting.push(result); window.__benchDraw(); });
+await ipc.invoke('scan_tcp_network', { ipRangeStart: first, ipRangeEnd: last, port, timeoutMs });
+await ipc.unlisten(offProgress);
+await ipc.unlisten(offResult);
+await drawn;
+table.remove();
+return drawnAt - startedAt;
 """
 
 
@@ -122,6 +157,10 @@ def bare_run(app, port):
     return outcome["lastResult"], outcome["answer"]
 
 
+def bare_drawn_run(app, port):
+    return app.run(BARE_DRAWN_SCAN, FIRST, LAST, port, TIMEOUT_MS, PEERS)
+
+
 def summary(values):
     return f"median {statistics.median(values):7.1f} ms, min {min(values):7.1f}, max {max(values):7.1f}"
 
@@ -134,32 +173,28 @@ def main():
     options = parser.parse_args()
     program, runs = options.program, options.runs
     port, peers = start_peers(options.peer_delay)
-    home = tempfile.TemporaryDirectory()
-    env = dict(os.environ)
-    for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
-        env[folder] = os.path.join(home.name, folder.lower())
-    driver = Driver(env)
     try:
-        app = AppSession(driver.session(program, ["--automation"]), "discover-bench")
-        app.wait_until("document.readyState === 'complete' && window.__KORVANE_PAGE_ERRORS__ !== undefined")
-        app.find_text("Verbinding configureren")
-        # One scan of each kind first, so that neither pays for warming up.
-        view_run(app, port)
-        bare_run(app, port)
-        view_commits, view_times, long_task_totals, bare_results, bare_answers = [], [], [], [], []
-        for _ in range(runs):
-            commit_ms, view_ms, long_ms = view_run(app, port)
-            view_commits.append(commit_ms)
-            view_times.append(view_ms)
-            long_task_totals.append(long_ms)
-            last_result_ms, answer_ms = bare_run(app, port)
-            bare_results.append(last_result_ms)
-            bare_answers.append(answer_ms)
-        errors = app.page_errors()
-        assert errors == [], errors
+        with BenchApp(program) as bench:
+            app = bench.app
+            app.find_text("Verbinding configureren")
+            # One scan of each kind first, so that none pays for warming up.
+            view_run(app, port)
+            bare_run(app, port)
+            bare_drawn_run(app, port)
+            view_commits, view_times, long_task_totals = [], [], []
+            bare_results, bare_answers, bare_drawn = [], [], []
+            for _ in range(runs):
+                commit_ms, view_ms, long_ms = view_run(app, port)
+                view_commits.append(commit_ms)
+                view_times.append(view_ms)
+                long_task_totals.append(long_ms)
+                last_result_ms, answer_ms = bare_run(app, port)
+                bare_results.append(last_result_ms)
+                bare_answers.append(answer_ms)
+                bare_drawn.append(bare_drawn_run(app, port))
+            errors = app.page_errors()
+            assert errors == [], errors
     finally:
-        driver.stop()
-        home.cleanup()
         for process in peers:
             process.terminate()
             process.wait(10)
@@ -171,10 +206,15 @@ def main():
     print(f"  view, Start Scan to last row drawn:     {summary(view_times)}")
     print(f"  bare, subscribe to last result event:   {summary(bare_results)}")
     print(f"  bare, subscribe to the scan's answer:   {summary(bare_answers)}")
+    print(f"  bare, plain rows, to the frame after:   {summary(bare_drawn)}")
     ratio = statistics.median(view_times) / statistics.median(bare_results)
     print(f"  view drawn / bare (medians):            {ratio:.3f} (target at most 1.1)")
     print(f"  view committed / bare (medians):        "
           f"{statistics.median(view_commits) / statistics.median(bare_results):.3f}")
+    print(f"  plain rows drawn / bare (medians):      "
+          f"{statistics.median(bare_drawn) / statistics.median(bare_results):.3f}")
+    print(f"  view drawn / plain rows drawn (medians): "
+          f"{statistics.median(view_times) / statistics.median(bare_drawn):.3f}")
     if all(total is None for total in long_task_totals):
         print("  long tasks: not reported by this web view")
     else:
