@@ -10,7 +10,7 @@ const headerHeight = 32;
 // The scroll area's height is fixed, so the rows in sight follow from it without measuring. It has square
 // corners: the web view repaints a scrolled area with rounded corners several times slower.
 const viewportHeight = 448;
-const overscan = 10;
+const overscan = 6;
 
 const hex4 = (value: number) => value.toString(16).toUpperCase().padStart(4, '0');
 
