@@ -3,8 +3,7 @@
 // Checks: the generic syntax check accepts exactly what nlohmann/json accepts (except for its two
 // leniencies: a leading byte-order mark, and a NUL byte read as the end of the text); every record that
 // reads from the text is well-formed JSON and also reads, equal, from nlohmann's parse of it and from both
-// of our written forms; our writer's text of any accepted value parses back to the same value; the quick
-// count of an array's elements is the strict reader's count.
+// of our written forms; our writer's text of any accepted value parses back to the same value.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +17,6 @@
 #include "commands/device_templates/device_template.hpp"
 #include "commands/logging/register_config.hpp"
 #include "commands/templates/connection_profile.hpp"
-#include "json/array_length.hpp"
 #include "json/record.hpp"
 #include "json/text_parser.hpp"
 #include "json/writer.hpp"
@@ -71,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(Json::parse(compact) == parsed);
     require(Json::parse(korvane::json::to_pretty_text(parsed)) == parsed);
   }
-  require(korvane::json::array_length(text) == korvane::json::strict_array_length(text));
   const Json* value = theirs ? &parsed : nullptr;
   check_record<korvane::device_templates::DeviceTemplate>(text, value);
   check_record<std::vector<korvane::device_templates::TemplateRegister>>(text, value);

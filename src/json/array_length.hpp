@@ -9,7 +9,4 @@ namespace korvane::json {
 // the text is anything else, the strict reader's rules deciding (numbers must fit a double).
 std::uint64_t array_length(std::string_view text);
 
-// The same count by the strict reader alone: slower, and the measure that the quick scan is held to.
-std::uint64_t strict_array_length(std::string_view text);
-
 }  // namespace korvane::json

@@ -8,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "json/plain_bytes.hpp"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvane::json {
 namespace {
@@ -54,6 +56,43 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
     out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
+}
+
+// The length of the leading run of bytes that stand for themselves in a string (no quote, backslash,
+// control character or non-ASCII byte), taken sixteen bytes at a time where the processor has them, else
+// eight; the caller checks the bytes after it. Stored register lists of megabytes go through here.
+std::size_t plain_prefix_length(std::string_view text) {
+  std::size_t length = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; text.size() - length >= 16; length += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length));
+    // Signed comparison: bytes of 0x80 and above count as negative, so they are caught with the controls.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                     _mm_cmpgt_epi8(space, block));
+    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(special)); found != 0) {
+      return length + static_cast<unsigned>(__builtin_ctz(found));
+    }
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  // Non-zero when some byte of the word is below n (at most 0x80): a yes or no, not which byte.
+  const auto has_byte_below = [](std::uint64_t word, std::uint64_t n) {
+    return (word - kOnes * n) & ~word & kHighBits;
+  };
+  for (std::uint64_t word = 0; text.size() - length >= sizeof word; length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    const std::uint64_t special = (word & kHighBits) | has_byte_below(word, 0x20) |
+                                  has_byte_below(word ^ (kOnes * '"'), 1) |
+                                  has_byte_below(word ^ (kOnes * '\\'), 1);
+    if (special != 0) break;
+  }
+#endif
+  return length;
 }
 
 int hex_digit(char c) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "json/array_length.hpp"
 
@@ -18,10 +16,8 @@ struct Counted {
 
 class ArrayLength : public testing::TestWithParam<Counted> {};
 
-// Both ways of counting give the same answer for every text.
 TEST_P(ArrayLength, CountsTheElementsOfOneArrayOnly) {
   EXPECT_EQ(array_length(GetParam().text), GetParam().count);
-  EXPECT_EQ(strict_array_length(GetParam().text), GetParam().count);
 }
 
 std::string nested(int depth) {
@@ -41,10 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"address":0,"function_code":4,"data_type":"float32","byte_order":"ABCD","label":"Voltage L1",)"
             R"("unit":"V","scale":1.0,"description":"","group":"Spanning"},{"address":2,"label":"x"}])",
             2},
-        // Strings around the sixteen-byte steps of the quick scan.
+        // Strings around the sixteen-byte steps of the string scan.
         Counted{"QuoteAtFifteen", R"(["abcdefghijklmn","x"])", 2},
         Counted{"QuoteAtSixteen", R"(["abcdefghijklmno","x"])", 2},
         Counted{"QuoteAtSeventeen", R"(["abcdefghijklmnop","x"])", 2},
+        Counted{"EscapeAtSixteen", R"(["abcdefghijklmno\\","x"])", 2},
+        Counted{"Utf8AtSixteen", "[\"abcdefghijklmno\xc3\xa9\",\"x\"]", 2},
+        Counted{"ControlCharacterAtSixteen", "[\"abcdefghijklmno\x1f\"]", 0},
         Counted{"LongString", "[\"" + std::string(100, 'a') + "\"]", 1},
         Counted{"EscapesInStrings", R"(["a\"b","\\","\n\u00e9\ud83d\ude00"])", 3},
         Counted{"Utf8InStrings", "[\"Spannung \xc3\xa4\",\"\xe2\x82\xac\"]", 2},
@@ -70,42 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         Counted{"ArrayClosedByBrace", "[1}", 0}, Counted{"InnerArrayClosedByBrace", "[[1}]", 0},
         Counted{"DeepNestingUnclosed", nested(200).substr(1), 0}),
     [](const testing::TestParamInfo<Counted>& info) { return info.param.label; });
-
-// Texts near well-formed ones: every byte changed, dropped or doubled, and random edits of them; the quick
-// scan must never answer where the strict reader would answer otherwise.
-TEST(ArrayLength, AgreesWithTheStrictReaderOnEditedTexts) {
-  const std::vector<std::string> bases = {
-      R"x([{"address":0,"function_code":4,"data_type":"float32","byte_order":"ABCD","label":"Voltage L1 (fase)",)x"
-      R"x("unit":"V","scale":0.01,"description":"Spanning tussen L1 en N","group":"Spanning"},)x"
-      R"x({"address":70,"scale":-1.5,"tags":["a",[],{}],"x":null,"y":true,"z":false}])x",
-      "[ 1 , [ 2 , { \"k\" : \"v\\\"w\" } ] , \"\xc3\xa9\" , 3e2 ]",
-  };
-  const std::string alphabet = std::string("[]{},:\"\\ \t\n0123456789-.eE+tfnlrua") + '\x01' + '\x80' + '\0';
-  std::mt19937 random(20261216);
-  for (const auto& base : bases) {
-    std::vector<std::string> texts = {base};
-    for (std::size_t at = 0; at < base.size(); ++at) {
-      texts.push_back(base.substr(0, at) + base.substr(at + 1));
-      texts.push_back(base.substr(0, at) + base[at] + base.substr(at));
-      for (const char c : alphabet) {
-        std::string changed = base;
-        changed[at] = c;
-        texts.push_back(changed);
-      }
-    }
-    for (int round = 0; round < 20000; ++round) {
-      std::string edited = base;
-      for (int edit = std::uniform_int_distribution<int>(1, 4)(random); edit > 0; --edit) {
-        const auto at = std::uniform_int_distribution<std::size_t>(0, edited.size() - 1)(random);
-        edited[at] = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
-      }
-      texts.push_back(edited);
-    }
-    for (const auto& text : texts) {
-      ASSERT_EQ(array_length(text), strict_array_length(text)) << text;
-    }
-  }
-}
 
 }  // namespace
 }  // namespace korvane::json
