@@ -102,7 +102,8 @@ class LoggerTest(AppTestCase):
         point_at(app, app.find(".recharts-wrapper"), 300, 90)
         tooltip = app.wait_for(lambda: app.run(
             "const tip = document.querySelector('.recharts-tooltip-wrapper');"
-            "const items = tip ? [...tip.querySelectorAll('.recharts-tooltip-item')] : [];"
+            "const items = tip && getComputedStyle(tip).visibility === 'visible'"
+            "  ? [...tip.querySelectorAll('.recharts-tooltip-item')] : [];"
             "return items.length === 2 ? [tip.querySelector('.recharts-tooltip-label').textContent,"
             "  items.map((item) => [item.querySelector('.recharts-tooltip-item-name').textContent,"
             "    Number(item.querySelector('.recharts-tooltip-item-value').textContent), item.style.color])] : null;"),

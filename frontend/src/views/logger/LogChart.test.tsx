@@ -68,8 +68,10 @@ async function hovered(chart: JSX.Element, clientX: number) {
   const { container, unmount } = render(chart);
   fireEvent.mouseMove(container.querySelector('.recharts-wrapper')!, { clientX, clientY: 100 });
   await new Promise((resolve) => setTimeout(resolve, 20));
+  const box = container.querySelector<HTMLElement>('.recharts-tooltip-wrapper');
   const seen = {
-    tooltip: container.querySelector('.recharts-tooltip-wrapper')?.innerHTML,
+    shown: box?.style.visibility,
+    tooltip: box?.innerHTML,
     dots: [...container.querySelectorAll('.recharts-active-dot circle')].map((dot) => dot.outerHTML),
     cursor: container.querySelector('.recharts-tooltip-cursor')?.getAttribute('d'),
   };
@@ -104,6 +106,7 @@ describe('the live line chart', () => {
     for (const clientX of [330, 360]) {
       const expected = await hovered(<LibraryLines points={points} series={series} />, clientX);
       expect(expected.tooltip).toContain('recharts-tooltip-item');
+      expect(expected.shown).toBe('visible');
       expect(await hovered(liveChart(points), clientX)).toEqual(expected);
     }
   });

@@ -149,6 +149,10 @@ function curvesTooltip(points: ChartPoint[], series: ChartSeries[]) {
   };
 }
 
+// With no series of its own the library finds nothing to show and keeps the tooltip's box hidden; the content
+// decides instead, and draws nothing while the pointer is away.
+const curvesTooltipBox = { visibility: 'visible' } as const;
+
 /**
  * The lines of a chart without animation. A <Line> per label makes the chart's store derive and redraw every
  * series anew on each drawing, several times the cost of the curves themselves with fifty labels, so the
@@ -168,7 +172,12 @@ function CurvesChart({
       <CartesianGrid strokeDasharray="3 3" stroke="#333" />
       {timeAxis(ticks)}
       <YAxis dataKey={range} tick={tick} />
-      <Tooltip content={content} contentStyle={tooltipStyle} isAnimationActive={false} />
+      <Tooltip
+        content={content}
+        contentStyle={tooltipStyle}
+        wrapperStyle={curvesTooltipBox}
+        isAnimationActive={false}
+      />
       <SeriesCurves points={points} series={series} strokeWidth={strokeWidth} />
       <ActiveDots points={points} series={series} />
     </LineChart>
