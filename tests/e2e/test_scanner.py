@@ -144,9 +144,7 @@ class ScannerTest(AppTestCase):
         app.press(CONTROL, SHIFT, "d")
         self.open_scanner(app)
         app.find_text("Float32 (high)", exact=False)
-        rows = app.run("return [...document.querySelectorAll('[role=tabpanel] [role=row]')]"
-                       ".map((row) => row.querySelectorAll('[role=cell]')).filter((cells) => cells.length === 7)"
-                       ".map((cells) => cells[2].textContent);")
+        rows = [row[2] for row in table_rows(app)["rows"]]
         self.assertEqual(rows, [str(30001 + address) for address in
                                 (0, 1, 2, 3, 6, 7, 12, 13, 14, 15, 30, 31, 40, 41, 42, 70, 71, 72, 73, 84, 85)])
         self.snap(app, "demo")

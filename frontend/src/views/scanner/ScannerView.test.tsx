@@ -378,8 +378,9 @@ describe('ScannerView demo mode', () => {
     act(() => useDemoStore.setState({ active: true }));
     const { user } = await renderScanner();
     expect(screen.getByText('Geschatte scantijd: ~1s')).toBeInTheDocument();
+    // All 21 demo results are in the table (a header row besides), whatever number of them is drawn.
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '22');
     const rows = tableRows();
-    expect(rows).toHaveLength(21);
     expect(rows.slice(0, 2).map((cells) => [cells[0], cells[1], cells[2], cells[5]])).toEqual([
       ['FC04', '0x0000', '30001', 'Float32 (high)'],
       ['FC04', '0x0001', '30002', 'Float32 (low)'],
@@ -401,6 +402,6 @@ describe('ScannerView demo mode', () => {
     expect(screen.getByText('Selecteer function codes en klik "Start Scan"')).toBeInTheDocument();
     act(() => useDemoStore.setState({ active: false }));
     act(() => useDemoStore.setState({ active: true }));
-    expect(tableRows()).toHaveLength(21);
+    expect(screen.getByRole('table')).toHaveAttribute('aria-rowcount', '22');
   });
 });
