@@ -62,9 +62,6 @@ class BenchApp:
         env = dict(os.environ)
         for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
             env[folder] = os.path.join(self.home.name, folder.lower())
-        # Under Xvfb the web view's GPU painting runs on Mesa's software rasterizer, whose worker thread has been
-        # seen to crash under long heavy drawing; painting on the CPU is as fast there and stays up.
-        env.setdefault("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1")
         self.data_folder = os.path.join(env["XDG_DATA_HOME"], "nl.korvane.diagnostics")
         self.driver = Driver(env)
         self.app = None

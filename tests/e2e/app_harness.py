@@ -12,7 +12,6 @@ raised no error and left no promise rejection unhandled.
 Each case runs under its own virtual display (see CMakeLists.txt); KORVANE_PROGRAM names the program.
 """
 
-import base64
 import os
 import sys
 import tempfile
@@ -20,6 +19,7 @@ import time
 import unittest
 
 from webdriver import Driver, WebDriverError
+from x_screen import page_png
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
 from peer_launcher import start_pymodbus_peer  # noqa: E402
@@ -28,6 +28,7 @@ PROGRAM = os.environ.get("KORVANE_PROGRAM", "")
 REPOSITORY = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCREENSHOTS = os.path.join(REPOSITORY, "build", "screenshots")
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+TITLE = "Korvane Diagnostics"
 
 # WebDriver's key values.
 CONTROL = "\ue009"
@@ -164,11 +165,13 @@ class AppSession:
         self.session.driver.request("DELETE", f"{self.session.path}/actions")
 
     def screenshot(self, name):
-        """Saves the window as build/screenshots/<suite>-<name>.png and returns the path."""
+        """Saves what the screen shows of the window as build/screenshots/<suite>-<name>.png and returns the path.
+        Read from the screen rather than through WebDriver, whose snapshot of a web view without compositing
+        waits for a repaint that a still page never makes."""
         os.makedirs(SCREENSHOTS, exist_ok=True)
         path = os.path.join(SCREENSHOTS, f"{self.name}-{name}.png")
         with open(path, "wb") as out:
-            out.write(base64.b64decode(self.session.get("screenshot")))
+            out.write(page_png(self, TITLE))
         return path
 
 
@@ -185,8 +188,6 @@ class AppTestCase(unittest.TestCase):
         self.env = dict(os.environ)
         for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
             self.env[folder] = os.path.join(self.home, folder.lower())
-        # Mesa's software GL under Xvfb crashes WebKit's GPU painting threads in long runs.
-        self.env.setdefault("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1")
         self._driver = None
         self._apps = []
 

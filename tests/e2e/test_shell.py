@@ -3,7 +3,8 @@ demo mode, the shortcut overlay, and the sidebar's links and profiles against a 
 
 import unittest
 
-from app_harness import CONTROL, ESCAPE, SHIFT, AppTestCase
+from app_harness import CONTROL, ESCAPE, SHIFT, TITLE, AppTestCase
+from x_screen import greens_over
 
 TABS = ["Connect", "Discover", "Explorer", "Scanner", "Dashboard", "Logger", "Templates"]
 
@@ -110,6 +111,18 @@ class ShellTest(AppTestCase):
         app.find_text(f"127.0.0.1:{peer['tcp_port']}", limit=6)
         app.find_text("ID: 1")
         app.screenshot("link")
+
+    def test_the_online_icon_of_a_link_pulses_on_the_screen(self):
+        peer = self.peer("--tcp", "0", "--unit", "1")
+        app = self.start()
+        app.run("await window.__KORVANE_IPC__.invoke('connect_tcp', { ip: '127.0.0.1', port: args[0], slaveId: 1 });",
+                peer["tcp_port"])
+        icon = "aside [role=img][aria-label=online]"
+        app.wait_until(f"document.querySelector('{icon}') !== null", limit=6)
+        # The pulse takes 2 s from full to half opacity and back.
+        greens = greens_over(app, TITLE, icon, seconds=2.5)
+        self.assertGreater(max(greens), 150, greens)
+        self.assertLess(min(greens), max(greens) * 0.8, greens)
 
     def test_a_double_click_on_a_saved_profile_connects_it_and_the_console_tells(self):
         peer = self.peer("--tcp", "0", "--unit", "3")

@@ -13,7 +13,8 @@ import threading
 import time
 import unittest
 
-from webdriver import Driver, WebDriverError, is_running
+from app_harness import CONTROL, SHIFT, AppSession
+from webdriver import Driver, WebDriverError, descendants, is_running
 
 PROGRAM = os.environ.get("KORVANE_PROGRAM", "")
 ORIGIN = "korvane://localhost"
@@ -46,6 +47,26 @@ class RequestTrap:
 
     def close(self):
         self.socket.close()
+
+
+# Threads of the web process that only painting through GL has: Mesa's software rasteriser, WebKit's compositor
+# and Skia's GPU workers.
+GL_PAINTING_THREADS = re.compile(r"llvmpipe|Compositor|SkiaGPU")
+
+
+def comm(path):
+    with open(path) as name:
+        return name.read().strip()
+
+
+def thread_names(pid):
+    names = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            names.append(comm(f"/proc/{pid}/task/{task}/comm"))
+        except OSError:
+            pass
+    return names
 
 
 def x_windows(name):
@@ -187,6 +208,21 @@ class ProgramWindowTest(unittest.TestCase):
         session.wait_until("innerWidth === 1024 && innerHeight === 600")
         session.set_window_size(1600, 1000)
         session.wait_until("innerWidth === 1600 && innerHeight === 1000")
+
+    def test_the_page_paints_without_gl_also_while_the_heat_map_and_the_charts_draw(self):
+        app = AppSession(self.start(), "window")
+        app.press(CONTROL, SHIFT, "d")
+        app.press(CONTROL, "4")
+        app.click(app.find_text("Heatmap", tag="button"))
+        app.find("canvas")
+        app.press(CONTROL, "6")
+        app.find("svg.recharts-surface")
+        time.sleep(1)
+        web_processes = [pid for pid in descendants(self.driver.programs()[0])
+                         if comm(f"/proc/{pid}/comm").startswith("WebKitWebProces")]
+        self.assertEqual(len(web_processes), 1)
+        threads = thread_names(web_processes[0])
+        self.assertEqual([name for name in threads if GL_PAINTING_THREADS.search(name)], [], threads)
 
     def test_closing_the_window_ends_the_program(self):
         session = self.start()

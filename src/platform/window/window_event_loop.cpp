@@ -13,6 +13,7 @@
 #include "platform/window/main_window.hpp"
 #include "platform/window/navigation_guard.hpp"
 #include "platform/window/page_bridge.hpp"
+#include "platform/window/rendering.hpp"
 
 namespace korvane::platform::window {
 namespace {
@@ -45,6 +46,7 @@ void open_main_window(Startup& start) {
   ChannelSettings settings{new_channel_key(), context.main_window.label, context.main_window_permissions};
   WebKitWebView* view = create_channel_web_view(web_context, start.app, start.dispatcher, std::move(settings),
                                                 start.options.automation);
+  use_program_rendering(view);
   keep_on_app_origin(view);
   GtkWindow* window = create_main_window(context.main_window, context.window_icon, view);
   // Closing the window ends the loop, and with it the program.
