@@ -10,6 +10,7 @@ import time
 import unittest
 
 from app_harness import CONTROL, ENTER, AppTestCase
+from x_clipboard import clipboard_text
 
 QUICK_TEST = "Test: lees eerste 10 holding registers"
 HOLDING = [4660, 513, 0, 65535, 17254, 13107, 1, 2, 3, 42]
@@ -255,6 +256,7 @@ class ConnectTest(AppTestCase):
         app.wait_until("!document.querySelector('[role=menu]')")
         exported = app.run("const [profile] = await window.__KORVANE_IPC__.invoke('list_profiles', {});"
                            "return await window.__KORVANE_IPC__.invoke('export_profile', { id: profile.id });")
+        app.wait_for(lambda: clipboard_text() == exported, what="the exported profile on the X clipboard")
         app.click(self.button(app, "Importeer profiel"))
         pasted = self.field(app, "Plak profiel JSON:")
         app.click(pasted)

@@ -9,6 +9,7 @@ import time
 import unittest
 
 from app_harness import CONTROL, AppTestCase
+from x_clipboard import clipboard_text
 
 BUILTIN_MODELS = ["B23/B24", "SDM120", "SDM230", "SDM630", "SDM72D-M"]
 
@@ -107,6 +108,20 @@ class TemplatesTest(AppTestCase):
             app.wait_for(lambda: model not in self.models(app), what=f"{model} gone")
         self.assertEqual(self.user_templates(), [])
         self.assertEqual(self.models(app), BUILTIN_MODELS)
+
+    def test_each_export_button_puts_the_template_on_the_x_clipboard(self):
+        app = self.open_templates()
+        exported = {template: app.run("return await window.__KORVANE_IPC__.invoke('export_template', { id: args[0] });",
+                                      template) for template in ("eastron-sdm630", "eastron-sdm120")}
+        self.assertNotEqual(clipboard_text(), exported["eastron-sdm630"])
+
+        app.click(app.find("button[title='Export JSON']", within=self.card(app, "SDM630")))
+        app.wait_for(lambda: clipboard_text() == exported["eastron-sdm630"], what="the card's export on the clipboard")
+
+        app.click(app.find_text("Details", tag="button", within=self.card(app, "SDM120")))
+        app.find_text("SDM120", tag="h2")
+        app.click(app.find_text("Export JSON", tag="button"))
+        app.wait_for(lambda: clipboard_text() == exported["eastron-sdm120"], what="the details' export on the clipboard")
 
     def test_use_in_explorer_hands_the_template_over_through_session_storage(self):
         app = self.open_templates()

@@ -1,12 +1,12 @@
 import { LoaderCircle, Save, Upload } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import { callCommand } from '../../bridge';
+import { copyWhenReady } from '../../common/clipboardCopy';
 import { HelpTip } from '../../common/HelpTip';
 import { StatusWave } from '../../common/StatusWave';
 import { useSerialPortList } from '../../common/useSerialPortList';
 import { useConnectionStore } from '../../stores/connectionStore';
 import type { ConnectionProfile } from '../../types';
-import { copyWhenReady } from './clipboardCopy';
 import { ConnectionFields } from './ConnectionFields';
 import {
   formNumber,

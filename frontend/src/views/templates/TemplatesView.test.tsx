@@ -1,6 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { installClickBoundClipboard } from '../../test/clickBoundClipboard';
 import { installFakeIpc, type FakeIpc } from '../../test/fakeIpc';
 import { useFakeTimers } from '../../test/fakeTimers';
 import type { DeviceTemplate, TemplateRegister, TemplateSummary } from '../../types';
@@ -221,6 +222,33 @@ describe('TemplatesView list', () => {
     await settle();
     expect(callsOf('export_template').map((call) => call.args)).toEqual([{ id: 'eastron-sdm630' }]);
     expect(await clipboardText()).toBe('{\n  "id": "eastron-sdm630"\n}');
+  });
+
+  it('begins the clipboard write within the click, from a card and from the details, and keeps the clipboard when the export fails', async () => {
+    const { user } = await renderTemplates();
+    const clipboard = installClickBoundClipboard('vorige tekst');
+    const answers: ((text: string) => void)[] = [];
+    ipc.handle('export_template', () => new Promise<string>((resolve) => answers.push(resolve)));
+
+    await user.click(within(card('SDM630')).getByRole('button', { name: 'Export JSON' }));
+    expect(clipboard.text()).toBe('vorige tekst');
+    answers[0]('{\n  "id": "eastron-sdm630"\n}');
+    await settle();
+    expect(clipboard.text()).toBe('{\n  "id": "eastron-sdm630"\n}');
+
+    await openDetails(user, 'Heat 1');
+    await user.click(screen.getByRole('button', { name: 'Export JSON' }));
+    answers[1]('{\n  "id": "user-1"\n}');
+    await settle();
+    expect(clipboard.text()).toBe('{\n  "id": "user-1"\n}');
+
+    ipc.handle('export_template', () => {
+      throw 'Template not found: Query returned no rows';
+    });
+    await user.click(screen.getByRole('button', { name: 'Export JSON' }));
+    await settle();
+    expect(clipboard.text()).toBe('{\n  "id": "user-1"\n}');
+    expect(clipboard.refused()).toBe(0);
   });
 });
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { callCommand } from '../../bridge';
+import { copyWhenReady } from '../../common/clipboardCopy';
 import type { DeviceTemplate, TemplateSummary } from '../../types';
 import { TemplateDetails } from './TemplateDetails';
 import { TemplateEditor } from './TemplateEditor';
@@ -78,14 +79,11 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
     setExpandedGroups(new Set(template.registers.map((register) => register.group)));
   };
 
-  const exportTemplate = async (id: string) => {
-    let text: string;
-    try {
-      text = await callCommand<string>('export_template', { id });
-    } catch {
-      return;
-    }
-    copyToClipboard(text);
+  // Begun within the click: the web view refuses a clipboard write that starts after the awaited answer.
+  const exportTemplate = (id: string) => {
+    copyWhenReady(callCommand<string>('export_template', { id })).catch(() => {
+      // Nothing is copied; the clipboard keeps what it held.
+    });
   };
 
   const deleteTemplate = async (summary: TemplateSummary) => {
@@ -158,7 +156,7 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
           setEdited(copyForEditing(selected));
           setSelected(null);
         }}
-        onExport={() => void exportTemplate(selected.id)}
+        onExport={() => exportTemplate(selected.id)}
       />
     );
   } else {
@@ -181,7 +179,7 @@ export function TemplatesView({ onSwitchTab }: TemplatesViewProps) {
         onNew={() => setEdited(newTemplate())}
         onUseInExplorer={onSwitchTab && ((summary) => void openInExplorer(summary))}
         onDetails={(summary) => void openDetails(summary)}
-        onExport={(summary) => void exportTemplate(summary.id)}
+        onExport={(summary) => exportTemplate(summary.id)}
         onDelete={(summary) => void deleteTemplate(summary)}
       />
     );
