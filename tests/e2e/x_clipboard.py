@@ -6,6 +6,7 @@ import subprocess
 READ = """
 import sys
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk
 text = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text()
