@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { HelpTip } from './HelpTip';
 
 describe('HelpTip', () => {
@@ -67,5 +67,47 @@ describe('HelpTip', () => {
     await user.click(second);
     expect(screen.getAllByRole('dialog')).toHaveLength(1);
     expect(screen.getByRole('dialog')).toHaveTextContent('Tweede tip');
+  });
+
+  it('keeps its popover inside the window near the right and bottom edges, in the page font inside a monospaced header', async () => {
+    // jsdom lays nothing out: the tip stands 40 px from the right and 20 px from the bottom of a 1024 × 600 window,
+    // and the popover measures 320 × 150.
+    const layout = [
+      vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(984, 580, 18, 14)),
+      vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockReturnValue(320),
+      vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(150),
+    ];
+    vi.stubGlobal('innerWidth', 1024);
+    vi.stubGlobal('innerHeight', 600);
+    try {
+      const user = userEvent.setup();
+      render(
+        <table>
+          <thead>
+            <tr>
+              <th className="font-mono">
+                Float32
+                <HelpTip topic="float32" />
+              </th>
+            </tr>
+          </thead>
+        </table>,
+      );
+      await user.click(screen.getByRole('button'));
+      const popover = screen.getByRole('dialog');
+      const left = parseFloat(popover.style.left);
+      const top = parseFloat(popover.style.top);
+      expect(left).toBeGreaterThanOrEqual(0);
+      expect(left + 320).toBeLessThanOrEqual(1024);
+      expect(top).toBeGreaterThanOrEqual(0);
+      expect(top + 150).toBeLessThanOrEqual(600);
+      expect(popover.closest('.font-mono')).toBeNull();
+      expect(popover).toHaveClass('font-sans');
+
+      await user.click(screen.getByText('Float32 (IEEE 754)'));
+      expect(screen.getByRole('dialog')).toBeInTheDocument();
+    } finally {
+      for (const spy of layout) spy.mockRestore();
+    }
   });
 });

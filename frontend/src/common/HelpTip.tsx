@@ -1,6 +1,8 @@
 import { CircleHelp } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { getHelpTopic } from './helpTopics';
+import { popoverPlace } from './popoverPlace';
 
 interface HelpTipProps {
   topic?: string;
@@ -9,14 +11,17 @@ interface HelpTipProps {
 
 export function HelpTip({ topic, text }: HelpTipProps) {
   const [open, setOpen] = useState(false);
+  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
   const containerRef = useRef<HTMLSpanElement>(null);
+  const popoverRef = useRef<HTMLDivElement>(null);
   const found = topic === undefined ? undefined : getHelpTopic(topic);
   const body = found ? found.content : text;
 
   useEffect(() => {
     if (!open) return;
     const closeOnOutsidePress = (event: MouseEvent) => {
-      if (!containerRef.current?.contains(event.target as Node)) setOpen(false);
+      const target = event.target as Node;
+      if (!containerRef.current?.contains(target) && !popoverRef.current?.contains(target)) setOpen(false);
     };
     const closeOnEscape = (event: KeyboardEvent) => {
       if (event.key === 'Escape') setOpen(false);
@@ -26,6 +31,34 @@ export function HelpTip({ topic, text }: HelpTipProps) {
     return () => {
       document.removeEventListener('mousedown', closeOnOutsidePress);
       document.removeEventListener('keydown', closeOnEscape);
+    };
+  }, [open]);
+
+  // Drawn over the whole page, out of reach of the clipping of the scrolling panes it sits in, and kept inside
+  // the window while the page scrolls or the window changes size.
+  useLayoutEffect(() => {
+    if (!open) {
+      setPlace(null);
+      return;
+    }
+    const follow = () => {
+      const container = containerRef.current;
+      const popover = popoverRef.current;
+      if (!container || !popover) return;
+      setPlace(
+        popoverPlace(
+          container.getBoundingClientRect(),
+          { width: popover.offsetWidth, height: popover.offsetHeight },
+          { width: window.innerWidth, height: window.innerHeight },
+        ),
+      );
+    };
+    follow();
+    window.addEventListener('resize', follow);
+    document.addEventListener('scroll', follow, true);
+    return () => {
+      window.removeEventListener('resize', follow);
+      document.removeEventListener('scroll', follow, true);
     };
   }, [open]);
 
@@ -42,21 +75,25 @@ export function HelpTip({ topic, text }: HelpTipProps) {
       >
         <CircleHelp size={14} />
       </button>
-      {open && (
-        <div
-          role="dialog"
-          aria-label={found ? found.title : 'Help'}
-          className="absolute left-6 top-0 z-50 w-max min-w-[220px] max-w-[320px] rounded border border-neutral-600 bg-[#171717] p-3 shadow-lg"
-        >
-          {found && <div className="mb-1 text-xs font-medium text-white">{found.title}</div>}
-          <p className="text-[11px] leading-relaxed text-neutral-300">{body}</p>
-          {found?.example && (
-            <div className="mt-2 rounded bg-neutral-800 px-2 py-1 font-mono text-[10px] text-blue-400">
-              {found.example}
-            </div>
-          )}
-        </div>
-      )}
+      {open &&
+        createPortal(
+          <div
+            ref={popoverRef}
+            role="dialog"
+            aria-label={found ? found.title : 'Help'}
+            style={place ?? { left: 0, top: 0, visibility: 'hidden' }}
+            className="fixed z-50 w-max min-w-[220px] max-w-[320px] rounded border border-neutral-600 bg-[#171717] p-3 font-sans shadow-lg"
+          >
+            {found && <div className="mb-1 text-xs font-medium text-white">{found.title}</div>}
+            <p className="text-[11px] leading-relaxed text-neutral-300">{body}</p>
+            {found?.example && (
+              <div className="mt-2 rounded bg-neutral-800 px-2 py-1 font-mono text-[10px] text-blue-400">
+                {found.example}
+              </div>
+            )}
+          </div>,
+          document.body,
+        )}
     </span>
   );
 }
