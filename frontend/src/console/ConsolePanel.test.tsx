@@ -1,7 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildRequestParts, partsToText } from '../stores/consoleFrames';
 import { useConnectionStore, type ConsoleDirection } from '../stores/connectionStore';
 import { useDemoStore } from '../stores/demoStore';
@@ -156,6 +156,23 @@ describe('ConsolePanel', () => {
     expect(panel()).toHaveStyle({ height: `${height}px` });
     await user.pointer({ target: panel(), coords: { clientY: 0 } });
     expect(panel()).toHaveStyle({ height: `${height}px` });
+  });
+
+  it('keeps its height within half the window when the window shrinks, as a drag does', async () => {
+    const user = userEvent.setup();
+    render(<Shell />);
+    await user.pointer([
+      { keys: '[MouseLeft>]', target: screen.getByRole('separator'), coords: { clientY: 600 } },
+      { coords: { clientY: 300 } },
+      { keys: '[/MouseLeft]' },
+    ]);
+    expect(panel()).toHaveStyle({ height: '384px' });
+    vi.stubGlobal('innerHeight', 600);
+    act(() => window.dispatchEvent(new Event('resize')));
+    expect(panel()).toHaveStyle({ height: '300px' });
+    vi.stubGlobal('innerHeight', 900);
+    act(() => window.dispatchEvent(new Event('resize')));
+    expect(panel()).toHaveStyle({ height: '300px' });
   });
 
   it('closes to its header row and opens again at the same height', async () => {

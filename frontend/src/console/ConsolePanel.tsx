@@ -1,10 +1,11 @@
 import { ChevronDown, ChevronUp, Copy, Pause, Play, Search, Trash2 } from 'lucide-react';
-import { memo, useCallback, useMemo, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { memo, useCallback, useEffect, useMemo, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { inputFieldClass } from '../common/inputField';
 import { useConnectionStore } from '../stores/connectionStore';
 import { useDemoStore } from '../stores/demoStore';
 import {
   consoleFilters,
+  clampedHeight,
   copyText,
   countDirections,
   draggedHeight,
@@ -64,6 +65,16 @@ export const ConsolePanel = memo(function ConsolePanel({ isOpen, height, onToggl
     },
     [height, onHeightChange],
   );
+
+  // A window made smaller keeps the console within the bounds that a drag keeps.
+  useEffect(() => {
+    const follow = () => {
+      const clamped = clampedHeight(height, window.innerHeight);
+      if (clamped !== height) onHeightChange(clamped);
+    };
+    window.addEventListener('resize', follow);
+    return () => window.removeEventListener('resize', follow);
+  }, [height, onHeightChange]);
 
   return (
     <section

@@ -65,8 +65,12 @@ export function copyText(entries: ShownEntry[]): string {
     .join('\n');
 }
 
+/** A height kept within 100 px and half the window's inner height. */
+export function clampedHeight(height: number, innerHeight: number): number {
+  return Math.max(minConsoleHeight, Math.min(height, Math.floor(innerHeight / 2)));
+}
+
 /** The height for a drag from startY to currentY: dragging up grows, kept within 100 px and half the window. */
 export function draggedHeight(startHeight: number, startY: number, currentY: number, innerHeight: number): number {
-  const maxHeight = Math.floor(innerHeight / 2);
-  return Math.max(minConsoleHeight, Math.min(startHeight + (startY - currentY), maxHeight));
+  return clampedHeight(startHeight + (startY - currentY), innerHeight);
 }
