@@ -17,7 +17,7 @@ interface ScanControlsProps {
   batchSize: number;
   onBatchSizeChange: (size: number) => void;
   scanning: boolean;
-  estimate: string;
+  estimate: string | null;
   onStart: () => void;
   onStop: () => void;
 }
@@ -133,7 +133,7 @@ export function ScanControls(props: ScanControlsProps) {
           )}
           <HelpTip topic="register-scanner" />
         </div>
-        {!scanning && props.selectedCodes.size > 0 && (
+        {!scanning && props.selectedCodes.size > 0 && props.estimate !== null && (
           <div className="flex h-9 items-center text-xs text-neutral-500">Geschatte scantijd: {props.estimate}</div>
         )}
       </div>

@@ -153,6 +153,16 @@ describe('ScannerView controls', () => {
     expect(screen.queryByText(/Geschatte scantijd/)).not.toBeInTheDocument();
   });
 
+  it('hides the estimate while the range is not numbers, and shows it again once it is', async () => {
+    const { user } = await renderScanner();
+    const end = screen.getByRole('textbox', { name: 'Eind' });
+    await user.type(end, 'x');
+    expect(screen.queryByText(/Geschatte scantijd/)).not.toBeInTheDocument();
+    expect(screen.queryByText(/NaN/)).not.toBeInTheDocument();
+    await user.type(end, '{Backspace}');
+    expect(screen.getByText('Geschatte scantijd: ~1s')).toBeInTheDocument();
+  });
+
   it('sends the codes ticked as 4, 1, 3 in ascending order, with the range and batch as typed', async () => {
     const { user } = await renderScanner();
     await user.click(checkbox('FC03 — Read Holding Registers'));

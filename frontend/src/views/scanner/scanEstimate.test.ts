@@ -3,7 +3,7 @@ import type { ConnectionKind } from '../../types';
 import { estimateScanTime, rangeAddress } from './scanEstimate';
 
 describe('estimateScanTime', () => {
-  it.each<[string, string, number, number, ConnectionKind | null, string]>([
+  it.each<[string, string, number, number, ConnectionKind | null, string | null]>([
     ['0', '999', 100, 2, 'tcp', '~1s'],
     ['0', '999', 100, 2, 'rtu', '~3s'],
     ['0', '999', 100, 2, 'ascii', '~3s'],
@@ -14,6 +14,10 @@ describe('estimateScanTime', () => {
     ['100', '100', 10, 4, 'rtu', '~1s'],
     // 500 serial requests are exactly 60 s: minutes from there on.
     ['0', '4999', 10, 1, 'rtu', '~1 minuten'],
+    // A range that is not numbers has no estimate.
+    ['0', 'abc', 100, 2, 'tcp', null],
+    ['x', '999', 100, 2, 'rtu', null],
+    ['0', '1e400', 100, 2, 'tcp', null],
   ])('%s–%s, batch %i, %i codes over %s: %s', (start, end, batch, codes, link, text) => {
     expect(estimateScanTime(start, end, batch, codes, link)).toBe(text);
   });

@@ -6,17 +6,21 @@ export function rangeAddress(text: string): number | null {
   return Number.isNaN(address) ? null : address;
 }
 
-/** A rough duration: 120 ms per request over a serial link, 30 ms otherwise (also without a link). */
+/**
+ * A rough duration: 120 ms per request over a serial link, 30 ms otherwise (also without a link); none for a range
+ * that is not numbers.
+ */
 export function estimateScanTime(
   startText: string,
   endText: string,
   batchSize: number,
   codeCount: number,
   connectionType: ConnectionKind | null,
-): string {
+): string | null {
   const addresses = Number(endText) - Number(startText) + 1;
   const requests = Math.ceil(addresses / batchSize) * codeCount;
   const serial = connectionType === 'rtu' || connectionType === 'ascii';
   const seconds = (requests * (serial ? 120 : 30)) / 1000;
+  if (!Number.isFinite(seconds)) return null;
   return seconds < 60 ? `~${Math.ceil(seconds)}s` : `~${Math.ceil(seconds / 60)} minuten`;
 }
