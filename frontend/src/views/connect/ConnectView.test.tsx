@@ -185,6 +185,25 @@ describe('ConnectView form', () => {
     expect(button('Connect')).toBeEnabled();
   });
 
+  it('brings the text of a failed connect into sight when it appears, below the longer form of a serial link', async () => {
+    // jsdom lays nothing out; this scrollIntoView notes what was brought into sight.
+    const scrolled: [Element, unknown][] = [];
+    const nothingScrolled = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = function (this: Element, options?: unknown) {
+      scrolled.push([this, options]);
+    };
+    try {
+      const user = await renderView();
+      await user.click(button('RTU'));
+      await waitFor(() => expect(callsOf('list_serial_ports')).toHaveLength(1));
+      await user.click(button('Connect'));
+      const error = await screen.findByText('Failed to open serial port: No such file or directory');
+      expect(scrolled).toEqual([[error, { block: 'nearest' }]]);
+    } finally {
+      Element.prototype.scrollIntoView = nothingScrolled;
+    }
+  });
+
   it('refreshes the ports on each switch to a serial mode, choosing the first one and keeping it', async () => {
     ports = [port('COM3', 'USB-RS485'), port('COM4')];
     const user = await renderView();

@@ -8,6 +8,7 @@ import { useSerialPortList } from '../../common/useSerialPortList';
 import { useConnectionStore } from '../../stores/connectionStore';
 import type { ConnectionProfile } from '../../types';
 import { ConnectionFields } from './ConnectionFields';
+import { ErrorText } from './ErrorText';
 import {
   formNumber,
   formWithProfile,
@@ -271,7 +272,7 @@ export function ConnectView() {
         )
       )}
 
-      {error && <p className="text-sm text-red-400">{error}</p>}
+      {error && <ErrorText text={error} />}
 
       {connected && <QuickTest values={testValues} testing={testing} error={testError} onTest={() => void runQuickTest()} />}
     </div>

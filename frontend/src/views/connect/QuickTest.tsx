@@ -1,6 +1,7 @@
 import { LoaderCircle } from 'lucide-react';
 import { HelpTip } from '../../common/HelpTip';
 import { quickTestRows } from './connectForm';
+import { ErrorText } from './ErrorText';
 
 interface QuickTestProps {
   values: number[] | null;
@@ -25,7 +26,7 @@ export function QuickTest({ values, testing, error, onTest }: QuickTestProps) {
         {testing && <LoaderCircle size={14} className="animate-spin" />}
         Test: lees eerste 10 holding registers
       </button>
-      {error && <p className="text-sm text-red-400">{error}</p>}
+      {error && <ErrorText text={error} />}
       {values && (
         <table className="w-full font-mono text-xs">
           <thead>
