@@ -1,7 +1,7 @@
 import { fireEvent, render } from '@testing-library/react';
 import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { describe, expect, it } from 'vitest';
-import { thinnedTicks, type ChartPoint } from './chartPoints';
+import { chartPoint, pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
 import { LogChart, type ChartSeries } from './LogChart';
 
 // The chart a <Line> per label draws, with the live chart's look: what the curves must match.
@@ -21,7 +21,7 @@ function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartS
           <Line
             key={label}
             type="monotone"
-            dataKey={(point: ChartPoint) => point[label]}
+            dataKey={(point: ChartPoint) => pointValue(point, label)}
             name={label}
             stroke={color}
             strokeWidth={2}
@@ -41,13 +41,12 @@ const series: ChartSeries[] = [
 ];
 
 function pointsOf(value: (index: number, series: number) => number | null, count = 40): ChartPoint[] {
-  return Array.from({ length: count }, (_, index) => {
-    const point: ChartPoint = { time: `12:00:${String(index).padStart(2, '0')}` };
-    series.forEach(({ label }, number) => {
-      point[label] = value(index, number);
-    });
-    return point;
-  });
+  return Array.from({ length: count }, (_, index) =>
+    chartPoint(
+      `12:00:${String(index).padStart(2, '0')}`,
+      series.map(({ label }, number): [string, number | null] => [label, value(index, number)]),
+    ),
+  );
 }
 
 function drawing(container: HTMLElement) {
@@ -58,8 +57,8 @@ function drawing(container: HTMLElement) {
       path.getAttribute('stroke'),
       path.getAttribute('stroke-width'),
     ]),
-    valueTicks: texts('.recharts-yAxis .recharts-cartesian-axis-tick-value'),
-    timeTicks: texts('.recharts-xAxis .recharts-cartesian-axis-tick-value'),
+    valueTicks: texts('.recharts-yAxis-tick-labels .recharts-cartesian-axis-tick-value'),
+    timeTicks: texts('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value'),
     gridLines: container.querySelectorAll('.recharts-cartesian-grid line').length,
   };
 }

@@ -237,6 +237,32 @@ describe('LoggerView recording', () => {
     expect(within(sessionRow('Log')).queryByRole('button', { name: 'Stop Logging' })).not.toBeInTheDocument();
   });
 
+  it('draws and counts every label as its own series, also those that name properties of an object', async () => {
+    const labels = ['time', '__proto__', 'constructor', 'toString', ''];
+    const { user } = await renderLogger();
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    const fields = screen.getAllByRole('textbox', { name: 'Label' });
+    for (const [index, label] of labels.entries()) {
+      await user.clear(fields[index]);
+      if (label) await user.type(fields[index], label);
+    }
+    await startRecording(user);
+    for (let second = 0; second < 3; second++) {
+      emit(...labels.map((label, index) => point(label, 10 * second + index, started + second * 1000)));
+    }
+    await nextFrame();
+    const figure = (index: number) =>
+      `  Records: 3  Min: ${index.toFixed(2)}  Max: ${(20 + index).toFixed(2)}  Gem: ${(10 + index).toFixed(2)}`;
+    expect(figuresLine()).toBe(`Sessie: Log${labels.map((_, index) => figure(index)).join('')}`);
+    await act(() => vi.advanceTimersByTimeAsync(500));
+    const chart = document.querySelector('.recharts-responsive-container')!;
+    expect(chart.querySelectorAll('.recharts-line path.recharts-curve[d]')).toHaveLength(5);
+    const timeLabels = chart.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value');
+    expect([...timeLabels].map((label) => label.textContent)).toEqual(['14:05:09', '14:05:10', '14:05:11']);
+  });
+
   it('draws a value that is not a number as a gap and carries on', async () => {
     const { user } = await renderLogger();
     await startRecording(user);
