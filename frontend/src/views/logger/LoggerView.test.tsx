@@ -155,11 +155,23 @@ describe('LoggerView setup', () => {
     const { user } = await renderLogger();
     links = [link('c2', '127.0.0.1:1502', 7)];
     await act(() => useConnectionStore.getState().refreshConnections());
+    // The select shows no link chosen, as the view holds one that is gone, rather than the one left open.
+    const select = screen.getByRole<HTMLSelectElement>('combobox', { name: 'Verbinding' });
+    expect(select).toHaveValue('c1');
+    expect([...select.selectedOptions].map((option) => option.textContent)).toEqual(['']);
     await startRecording(user);
     expect(callsOf('start_logging')[0].args.connectionId).toBe('c1');
     expect(errors).toHaveBeenCalledWith('Start logging failed:', 'Connection not found');
     expect(screen.getByRole('button', { name: 'Start Logging' })).toBeInTheDocument();
     expect(screen.getByRole('heading', { name: 'Registers' })).toBeInTheDocument();
+
+    // Choosing the open link takes it, and the empty choice goes.
+    await user.selectOptions(select, '127.0.0.1:1502 (ID:7)');
+    const choices = within(select).getAllByRole('option').map((option) => option.textContent);
+    expect(choices).toEqual(['127.0.0.1:1502 (ID:7)']);
+    ipc.handle('start_logging', () => 'sess-1');
+    await startRecording(user);
+    expect(callsOf('start_logging')[1].args.connectionId).toBe('c2');
   });
 });
 
