@@ -2,14 +2,14 @@ import { fireEvent, render } from '@testing-library/react';
 import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { describe, expect, it } from 'vitest';
 import { chartPoint, pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
-import { LogChart, type ChartSeries } from './LogChart';
+import { chartMargin, LogChart, type ChartSeries } from './LogChart';
 
 // The chart a <Line> per label draws, with the live chart's look: what the curves must match.
 function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
   const tick = { fill: '#888', fontSize: 10 };
   return (
     <ResponsiveContainer width="100%" height={192} initialDimension={{ width: 600, height: 192 }}>
-      <LineChart data={points}>
+      <LineChart data={points} margin={chartMargin}>
         <CartesianGrid strokeDasharray="3 3" stroke="#333" />
         <XAxis dataKey="time" ticks={thinnedTicks(points, 10)} interval={0} tick={tick} />
         <YAxis tick={tick} />
@@ -98,6 +98,21 @@ describe('the live line chart', () => {
     const { container } = render(liveChart(points));
     expect(expected.curves).toHaveLength(3);
     expect(drawing(container)).toEqual(expected);
+  });
+
+  it.each<[string, 'line' | 'bar', boolean | undefined]>([
+    ['live', 'line', false],
+    ['stored', 'line', undefined],
+    ['bar', 'bar', false],
+  ])('leaves room right of the %s chart for the second half of its last time label', (_name, kind, animate) => {
+    const { container } = render(
+      <LogChart points={pointsOf(() => 1)} series={series} kind={kind} height={192} strokeWidth={2} animate={animate} />,
+    );
+    const labels = container.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value');
+    const last = labels[labels.length - 1];
+    expect(last.getAttribute('text-anchor')).toBe('middle');
+    // Half of "12:00:39" at size 10 takes some 22 px.
+    expect(600 - Number(last.getAttribute('x'))).toBeGreaterThanOrEqual(24);
   });
 
   it('shows the tooltip, its cursor and the dots under the pointer as the library lines would', async () => {

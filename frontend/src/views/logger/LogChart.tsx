@@ -58,6 +58,8 @@ function readerOf(label: string): (point: ChartPoint) => unknown {
 }
 
 const tick = { fill: '#888', fontSize: 10 };
+// The last time label stands centred on the plot's right edge: room for its second half ("14:05:09" at size 10).
+export const chartMargin = { top: 5, right: 28, bottom: 5, left: 5 };
 const tooltipStyle = { backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 };
 
 function timeAxis(ticks: string[] | undefined) {
@@ -168,7 +170,7 @@ function CurvesChart({
   const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
   const content = useMemo(() => curvesTooltip(points, series), [points, series]);
   return (
-    <LineChart data={points}>
+    <LineChart data={points} margin={chartMargin}>
       <CartesianGrid strokeDasharray="3 3" stroke="#333" />
       {timeAxis(ticks)}
       <YAxis dataKey={range} tick={tick} />
@@ -204,7 +206,7 @@ export const LogChart = memo(function LogChart({
   let chart;
   if (kind === 'bar') {
     chart = (
-      <BarChart data={points}>
+      <BarChart data={points} margin={chartMargin}>
         {frame}
         {series.map(({ label, color }) => (
           <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
@@ -215,7 +217,7 @@ export const LogChart = memo(function LogChart({
     chart = <CurvesChart points={points} series={series} strokeWidth={strokeWidth} ticks={ticks} />;
   } else {
     chart = (
-      <LineChart data={points}>
+      <LineChart data={points} margin={chartMargin}>
         {frame}
         {series.map(({ label, color }) => (
           <Line
