@@ -1,15 +1,15 @@
 import { fireEvent, render } from '@testing-library/react';
 import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { describe, expect, it } from 'vitest';
-import { thinnedTicks, type ChartPoint } from './chartPoints';
-import { LogChart, type ChartSeries } from './LogChart';
+import { chartPoint, pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
+import { chartMargin, LogChart, type ChartSeries } from './LogChart';
 
 // The chart a <Line> per label draws, with the live chart's look: what the curves must match.
 function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
   const tick = { fill: '#888', fontSize: 10 };
   return (
     <ResponsiveContainer width="100%" height={192} initialDimension={{ width: 600, height: 192 }}>
-      <LineChart data={points}>
+      <LineChart data={points} margin={chartMargin}>
         <CartesianGrid strokeDasharray="3 3" stroke="#333" />
         <XAxis dataKey="time" ticks={thinnedTicks(points, 10)} interval={0} tick={tick} />
         <YAxis tick={tick} />
@@ -21,7 +21,7 @@ function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartS
           <Line
             key={label}
             type="monotone"
-            dataKey={(point: ChartPoint) => point[label]}
+            dataKey={(point: ChartPoint) => pointValue(point, label)}
             name={label}
             stroke={color}
             strokeWidth={2}
@@ -41,13 +41,12 @@ const series: ChartSeries[] = [
 ];
 
 function pointsOf(value: (index: number, series: number) => number | null, count = 40): ChartPoint[] {
-  return Array.from({ length: count }, (_, index) => {
-    const point: ChartPoint = { time: `12:00:${String(index).padStart(2, '0')}` };
-    series.forEach(({ label }, number) => {
-      point[label] = value(index, number);
-    });
-    return point;
-  });
+  return Array.from({ length: count }, (_, index) =>
+    chartPoint(
+      `12:00:${String(index).padStart(2, '0')}`,
+      series.map(({ label }, number): [string, number | null] => [label, value(index, number)]),
+    ),
+  );
 }
 
 function drawing(container: HTMLElement) {
@@ -58,8 +57,8 @@ function drawing(container: HTMLElement) {
       path.getAttribute('stroke'),
       path.getAttribute('stroke-width'),
     ]),
-    valueTicks: texts('.recharts-yAxis .recharts-cartesian-axis-tick-value'),
-    timeTicks: texts('.recharts-xAxis .recharts-cartesian-axis-tick-value'),
+    valueTicks: texts('.recharts-yAxis-tick-labels .recharts-cartesian-axis-tick-value'),
+    timeTicks: texts('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value'),
     gridLines: container.querySelectorAll('.recharts-cartesian-grid line').length,
   };
 }
@@ -99,6 +98,21 @@ describe('the live line chart', () => {
     const { container } = render(liveChart(points));
     expect(expected.curves).toHaveLength(3);
     expect(drawing(container)).toEqual(expected);
+  });
+
+  it.each<[string, 'line' | 'bar', boolean | undefined]>([
+    ['live', 'line', false],
+    ['stored', 'line', undefined],
+    ['bar', 'bar', false],
+  ])('leaves room right of the %s chart for the second half of its last time label', (_name, kind, animate) => {
+    const { container } = render(
+      <LogChart points={pointsOf(() => 1)} series={series} kind={kind} height={192} strokeWidth={2} animate={animate} />,
+    );
+    const labels = container.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value');
+    const last = labels[labels.length - 1];
+    expect(last.getAttribute('text-anchor')).toBe('middle');
+    // Half of "12:00:39" at size 10 takes some 22 px.
+    expect(600 - Number(last.getAttribute('x'))).toBeGreaterThanOrEqual(24);
   });
 
   it('shows the tooltip, its cursor and the dots under the pointer as the library lines would', async () => {

@@ -21,7 +21,7 @@ import {
   type TooltipContentProps,
   type TooltipPayloadEntry,
 } from 'recharts';
-import { thinnedTicks, type ChartPoint } from './chartPoints';
+import { pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
 
 export type ChartKind = 'line' | 'bar';
 
@@ -31,8 +31,8 @@ export interface ChartSeries {
 }
 
 interface LogChartProps {
-  points: readonly object[];
-  series: ChartSeries[];
+  points: ChartPoint[];
+  series: readonly ChartSeries[];
   kind: ChartKind;
   height: number;
   strokeWidth: number;
@@ -45,19 +45,21 @@ interface LogChartProps {
   timeLabels?: number;
 }
 
-// Labels may hold dots or brackets, which a text key would read as a path; a reader per label stays the same
-// function between drawings.
+// Labels may hold dots or brackets, which a text key would read as a path, or name a property of the point; a
+// reader per label stays the same function between drawings.
 const readers = new Map<string, (point: ChartPoint) => unknown>();
 function readerOf(label: string): (point: ChartPoint) => unknown {
   let reader = readers.get(label);
   if (!reader) {
-    reader = (point) => point[label];
+    reader = (point) => pointValue(point, label);
     readers.set(label, reader);
   }
   return reader;
 }
 
 const tick = { fill: '#888', fontSize: 10 };
+// The last time label stands centred on the plot's right edge: room for its second half ("14:05:09" at size 10).
+export const chartMargin = { top: 5, right: 28, bottom: 5, left: 5 };
 const tooltipStyle = { backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 };
 
 function timeAxis(ticks: string[] | undefined) {
@@ -73,7 +75,7 @@ function pointRange(point: ChartPoint, labels: readonly string[]): [number, numb
   let low = Infinity;
   let high = -Infinity;
   for (const label of labels) {
-    const value = point[label];
+    const value = pointValue(point, label);
     if (typeof value !== 'number') continue;
     if (value < low) low = value;
     if (value > high) high = value;
@@ -83,7 +85,7 @@ function pointRange(point: ChartPoint, labels: readonly string[]): [number, numb
 
 interface CurvesProps {
   points: ChartPoint[];
-  series: ChartSeries[];
+  series: readonly ChartSeries[];
 }
 
 /**
@@ -101,7 +103,7 @@ function SeriesCurves({ points, series, strokeWidth }: CurvesProps & { strokeWid
         className="recharts-line-curve"
         type="monotone"
         points={points.map((point, index) => {
-          const value = point[label];
+          const value = pointValue(point, label);
           return { x: xs[index], y: typeof value === 'number' ? (y(value) as number) : null };
         })}
         stroke={color}
@@ -122,7 +124,7 @@ function ActiveDots({ points, series }: CurvesProps) {
   if (!x || !y || !point) return null;
   const cx = x(point.time) as number;
   const dots = series.map(({ label, color }) => {
-    const value = point[label];
+    const value = pointValue(point, label);
     if (typeof value !== 'number') return null;
     return (
       <Layer key={label} className="recharts-active-dot">
@@ -134,14 +136,14 @@ function ActiveDots({ points, series }: CurvesProps) {
 }
 
 /** The tooltip of the curves: each label's number at the point under the pointer, in the library's own look. */
-function curvesTooltip(points: ChartPoint[], series: ChartSeries[]) {
+function curvesTooltip(points: ChartPoint[], series: readonly ChartSeries[]) {
   const byTime = new Map(points.map((point) => [point.time, point]));
   return function CurvesTooltip(props: TooltipContentProps) {
     const point = props.active ? byTime.get(String(props.label)) : undefined;
     if (!point) return null;
     const payload: TooltipPayloadEntry[] = [];
     for (const { label, color } of series) {
-      const value = point[label];
+      const value = pointValue(point, label);
       if (typeof value !== 'number') continue;
       payload.push({ name: label, value, color, dataKey: label, payload: point, graphicalItemId: label });
     }
@@ -168,7 +170,7 @@ function CurvesChart({
   const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
   const content = useMemo(() => curvesTooltip(points, series), [points, series]);
   return (
-    <LineChart data={points}>
+    <LineChart data={points} margin={chartMargin}>
       <CartesianGrid strokeDasharray="3 3" stroke="#333" />
       {timeAxis(ticks)}
       <YAxis dataKey={range} tick={tick} />
@@ -194,8 +196,7 @@ export const LogChart = memo(function LogChart({
   animate,
   timeLabels,
 }: LogChartProps) {
-  const data = points as ChartPoint[];
-  const ticks = useMemo(() => (timeLabels ? thinnedTicks(data, timeLabels) : undefined), [data, timeLabels]);
+  const ticks = useMemo(() => (timeLabels ? thinnedTicks(points, timeLabels) : undefined), [points, timeLabels]);
   const frame = [
     <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
     timeAxis(ticks),
@@ -205,7 +206,7 @@ export const LogChart = memo(function LogChart({
   let chart;
   if (kind === 'bar') {
     chart = (
-      <BarChart data={data}>
+      <BarChart data={points} margin={chartMargin}>
         {frame}
         {series.map(({ label, color }) => (
           <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
@@ -213,10 +214,10 @@ export const LogChart = memo(function LogChart({
       </BarChart>
     );
   } else if (animate === false) {
-    chart = <CurvesChart points={data} series={series} strokeWidth={strokeWidth} ticks={ticks} />;
+    chart = <CurvesChart points={points} series={series} strokeWidth={strokeWidth} ticks={ticks} />;
   } else {
     chart = (
-      <LineChart data={data}>
+      <LineChart data={points} margin={chartMargin}>
         {frame}
         {series.map(({ label, color }) => (
           <Line

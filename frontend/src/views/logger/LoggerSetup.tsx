@@ -51,6 +51,10 @@ function Field({ label, htmlFor, help, children }: FieldProps) {
 
 export function LoggerSetup({ connections, fields, onChange, recording, onStart, onStop }: LoggerSetupProps) {
   const canStart = fields.connectionId !== '' && connections.length > 0;
+  // A chosen link that has been closed stays the view's choice; without an option of its own the select
+  // would show the first open link as chosen instead.
+  const heldLinkGone =
+    fields.connectionId !== '' && !connections.some((connection) => connection.id === fields.connectionId);
   const connectionFieldId = useId();
   const nameFieldId = useId();
   const intervalFieldId = useId();
@@ -68,11 +72,14 @@ export function LoggerSetup({ connections, fields, onChange, recording, onStart,
             {connections.length === 0 ? (
               <option value="">Geen verbindingen</option>
             ) : (
-              connections.map((connection) => (
-                <option key={connection.id} value={connection.id}>
-                  {connectionChoiceText(connection)}
-                </option>
-              ))
+              <>
+                {heldLinkGone && <option value={fields.connectionId} disabled />}
+                {connections.map((connection) => (
+                  <option key={connection.id} value={connection.id}>
+                    {connectionChoiceText(connection)}
+                  </option>
+                ))}
+              </>
             )}
           </select>
         </Field>

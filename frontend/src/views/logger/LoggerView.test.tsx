@@ -155,11 +155,23 @@ describe('LoggerView setup', () => {
     const { user } = await renderLogger();
     links = [link('c2', '127.0.0.1:1502', 7)];
     await act(() => useConnectionStore.getState().refreshConnections());
+    // The select shows no link chosen, as the view holds one that is gone, rather than the one left open.
+    const select = screen.getByRole<HTMLSelectElement>('combobox', { name: 'Verbinding' });
+    expect(select).toHaveValue('c1');
+    expect([...select.selectedOptions].map((option) => option.textContent)).toEqual(['']);
     await startRecording(user);
     expect(callsOf('start_logging')[0].args.connectionId).toBe('c1');
     expect(errors).toHaveBeenCalledWith('Start logging failed:', 'Connection not found');
     expect(screen.getByRole('button', { name: 'Start Logging' })).toBeInTheDocument();
     expect(screen.getByRole('heading', { name: 'Registers' })).toBeInTheDocument();
+
+    // Choosing the open link takes it, and the empty choice goes.
+    await user.selectOptions(select, '127.0.0.1:1502 (ID:7)');
+    const choices = within(select).getAllByRole('option').map((option) => option.textContent);
+    expect(choices).toEqual(['127.0.0.1:1502 (ID:7)']);
+    ipc.handle('start_logging', () => 'sess-1');
+    await startRecording(user);
+    expect(callsOf('start_logging')[1].args.connectionId).toBe('c2');
   });
 });
 
@@ -235,6 +247,32 @@ describe('LoggerView recording', () => {
     expect(screen.getByRole('heading', { name: 'Registers' })).toBeInTheDocument();
     // The session just stopped offers no second stop from the list.
     expect(within(sessionRow('Log')).queryByRole('button', { name: 'Stop Logging' })).not.toBeInTheDocument();
+  });
+
+  it('draws and counts every label as its own series, also those that name properties of an object', async () => {
+    const labels = ['time', '__proto__', 'constructor', 'toString', ''];
+    const { user } = await renderLogger();
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    await user.click(screen.getByRole('button', { name: 'Register toevoegen' }));
+    const fields = screen.getAllByRole('textbox', { name: 'Label' });
+    for (const [index, label] of labels.entries()) {
+      await user.clear(fields[index]);
+      if (label) await user.type(fields[index], label);
+    }
+    await startRecording(user);
+    for (let second = 0; second < 3; second++) {
+      emit(...labels.map((label, index) => point(label, 10 * second + index, started + second * 1000)));
+    }
+    await nextFrame();
+    const figure = (index: number) =>
+      `  Records: 3  Min: ${index.toFixed(2)}  Max: ${(20 + index).toFixed(2)}  Gem: ${(10 + index).toFixed(2)}`;
+    expect(figuresLine()).toBe(`Sessie: Log${labels.map((_, index) => figure(index)).join('')}`);
+    await act(() => vi.advanceTimersByTimeAsync(500));
+    const chart = document.querySelector('.recharts-responsive-container')!;
+    expect(chart.querySelectorAll('.recharts-line path.recharts-curve[d]')).toHaveLength(5);
+    const timeLabels = chart.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value');
+    expect([...timeLabels].map((label) => label.textContent)).toEqual(['14:05:09', '14:05:10', '14:05:11']);
   });
 
   it('draws a value that is not a number as a gap and carries on', async () => {

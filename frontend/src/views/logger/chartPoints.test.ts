@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import type { LogDataPoint } from '../../types';
-import { chartSample, chartValue, mergeLiveValues, sessionChart, thinnedTicks, type ChartPoint } from './chartPoints';
+import {
+  chartPoint,
+  chartSample,
+  chartValue,
+  mergeLiveValues,
+  sessionChart,
+  thinnedTicks,
+  type ChartPoint,
+} from './chartPoints';
+
+const point = (time: string, values: Record<string, number | null> = {}) => chartPoint(time, Object.entries(values));
 
 describe('chartValue', () => {
   it.each([
@@ -28,27 +38,45 @@ describe('mergeLiveValues', () => {
         { time: '10:00:01', label: 'V', value: 232 },
       ],
     );
-    expect(points).toEqual([
-      { time: '10:00:00', V: 231, F: 50 },
-      { time: '10:00:01', V: 232 },
-    ]);
-    // A later batch in the same second still joins the last point.
-    expect(mergeLiveValues(points, [{ time: '10:00:01', label: 'F', value: null }]).at(-1)).toEqual({
-      time: '10:00:01',
-      V: 232,
-      F: null,
-    });
+    expect(points).toEqual([point('10:00:00', { V: 231, F: 50 }), point('10:00:01', { V: 232 })]);
+    // A later batch in the same second still joins the last point, and leaves the earlier list's point alone.
+    expect(mergeLiveValues(points, [{ time: '10:00:01', label: 'F', value: null }]).at(-1)).toEqual(
+      point('10:00:01', { V: 232, F: null }),
+    );
+    expect(points.at(-1)).toEqual(point('10:00:01', { V: 232 }));
   });
 
+  it.each(['time', '__proto__', 'constructor', 'toString', 'values', ''])(
+    'keeps the label %j as a series of its own beside the clock text',
+    (label) => {
+      const points = mergeLiveValues(
+        [],
+        [
+          { time: '10:00:00', label, value: 7 },
+          { time: '10:00:00', label: 'V', value: 230 },
+          { time: '10:00:01', label, value: 8 },
+        ],
+      );
+      expect(points.map(({ time }) => time)).toEqual(['10:00:00', '10:00:01']);
+      expect(points.map(({ values }) => [...values])).toEqual([
+        [
+          [label, 7],
+          ['V', 230],
+        ],
+        [[label, 8]],
+      ]);
+    },
+  );
+
   it('keeps the last 100 points and leaves the given list alone', () => {
-    const before: ChartPoint[] = Array.from({ length: 100 }, (_, index) => ({ time: `t${index}`, V: index }));
+    const before: ChartPoint[] = Array.from({ length: 100 }, (_, index) => point(`t${index}`, { V: index }));
     const after = mergeLiveValues(before, [
       { time: 't100', label: 'V', value: 100 },
       { time: 't101', label: 'V', value: 101 },
     ]);
     expect(after).toHaveLength(100);
     expect(after[0].time).toBe('t2');
-    expect(after.at(-1)).toEqual({ time: 't101', V: 101 });
+    expect(after.at(-1)).toEqual(point('t101', { V: 101 }));
     expect(before).toHaveLength(100);
     expect(before[0].time).toBe('t0');
   });
@@ -75,15 +103,32 @@ describe('sessionChart', () => {
     ]);
     expect(chart.labels).toEqual(['Frequency', 'Voltage L1', 'Power']);
     expect(chart.points).toEqual([
-      { time: '14:05:09', Frequency: 50.02, 'Voltage L1': 230.1 },
-      { time: '14:05:09', Frequency: 49.99, 'Voltage L1': null },
-      { time: '14:05:10', Power: 10 },
+      point('14:05:09', { Frequency: 50.02, 'Voltage L1': 230.1 }),
+      point('14:05:09', { Frequency: 49.99, 'Voltage L1': null }),
+      point('14:05:10', { Power: 10 }),
+    ]);
+  });
+
+  it('keeps labels that name properties apart from the clock text, each as its own series', () => {
+    const base = new Date(2025, 10, 3, 14, 5, 9).getTime();
+    const labels = ['time', '__proto__', 'constructor', 'toString', ''];
+    const chart = sessionChart(
+      [base, base + 1000].flatMap((timestamp, cycle) =>
+        labels.map((label, index) => row(timestamp, label, 10 * cycle + index)),
+      ),
+    );
+    expect(chart.labels).toEqual(labels);
+    expect(chart.points.map(({ time }) => time)).toEqual(['14:05:09', '14:05:10']);
+    expect(chart.points.map(({ values }) => labels.map((label) => values.get(label)))).toEqual([
+      [0, 1, 2, 3, 4],
+      [10, 11, 12, 13, 14],
     ]);
   });
 });
 
 describe('chartSample', () => {
-  const series = (values: (number | null)[]): ChartPoint[] => values.map((value, index) => ({ time: `t${index}`, V: value }));
+  const series = (values: (number | null)[], prefix = 't'): ChartPoint[] =>
+    values.map((value, index) => point(`${prefix}${index}`, { V: value }));
 
   it('keeps short series as they are', () => {
     const points = series([1, 2, 3, 4]);
@@ -98,9 +143,9 @@ describe('chartSample', () => {
 
   it('keeps the extremes of every label and a gap for a band without numbers', () => {
     const points: ChartPoint[] = [
-      ...series([1, 3, 2, 2]).map((point, index) => ({ ...point, F: [7, 7, 0, 7][index] })),
-      ...series([null, null, null, null]).map((point, index) => ({ ...point, time: `g${index}` })),
-      ...series([4, 4, 4, 4]).map((point, index) => ({ ...point, time: `e${index}` })),
+      ...[1, 3, 2, 2].map((value, index) => point(`t${index}`, { V: value, F: [7, 7, 0, 7][index] })),
+      ...series([null, null, null, null], 'g'),
+      ...series([4, 4, 4, 4], 'e'),
     ];
     const kept = chartSample(points, ['V', 'F'], 3).map((point) => point.time);
     expect(kept).toEqual(['t0', 't1', 't2', 'g0', 'e0', 'e3']);
@@ -108,7 +153,7 @@ describe('chartSample', () => {
 });
 
 describe('thinnedTicks', () => {
-  const points = (count: number): ChartPoint[] => Array.from({ length: count }, (_, index) => ({ time: `t${index}` }));
+  const points = (count: number): ChartPoint[] => Array.from({ length: count }, (_, index) => point(`t${index}`));
 
   it.each([
     [3, 10, ['t0', 't1', 't2']],

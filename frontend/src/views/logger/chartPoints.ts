@@ -3,9 +3,22 @@
 import type { LogDataPoint } from '../../types';
 import { clockText } from './loggerTexts';
 
+/**
+ * The numbers sit in a map of their own beside the clock text: a label is whatever the user typed ("time",
+ * "__proto__", "" ...), which as a key of the point itself would replace the clock text or its prototype.
+ */
 export interface ChartPoint {
   time: string;
-  [label: string]: string | number | null;
+  values: ReadonlyMap<string, number | null>;
+}
+
+export function chartPoint(time: string, values: Iterable<[string, number | null]> = []): ChartPoint {
+  return { time, values: new Map(values) };
+}
+
+/** A label's number in the point; undefined when the point holds none, null for a gap. */
+export function pointValue(point: ChartPoint, label: string): number | null | undefined {
+  return point.values.get(label);
 }
 
 export interface LiveValue {
@@ -25,10 +38,20 @@ export function chartValue(value: number | null): number | null {
 export function mergeLiveValues(points: ChartPoint[], values: LiveValue[], limit = livePointLimit): ChartPoint[] {
   if (values.length === 0) return points;
   const next = points.slice(-limit);
+  // The last point of the given list is copied once before it changes; points made in this batch are not.
+  let open: Map<string, number | null> | null = null;
   for (const { time, label, value } of values) {
     const last = next[next.length - 1];
-    if (last?.time === time) next[next.length - 1] = { ...last, [label]: value };
-    else next.push({ time, [label]: value });
+    if (last?.time !== time) {
+      open = new Map([[label, value]]);
+      next.push({ time, values: open });
+    } else {
+      if (open === null) {
+        open = new Map(last.values);
+        next[next.length - 1] = { time, values: open };
+      }
+      open.set(label, value);
+    }
   }
   return next.length > limit ? next.slice(next.length - limit) : next;
 }
@@ -40,15 +63,15 @@ export interface SessionChart {
 
 /** One point per distinct time stamp and the labels, both in order of first appearance among the rows. */
 export function sessionChart(rows: LogDataPoint[]): SessionChart {
-  const byTimestamp = new Map<number, ChartPoint>();
+  const byTimestamp = new Map<number, { time: string; values: Map<string, number | null> }>();
   const labels = new Set<string>();
   for (const row of rows) {
     let point = byTimestamp.get(row.timestamp);
     if (!point) {
-      point = { time: clockText(row.timestamp) };
+      point = { time: clockText(row.timestamp), values: new Map() };
       byTimestamp.set(row.timestamp, point);
     }
-    point[row.label] = chartValue(row.interpreted_value);
+    point.values.set(row.label, chartValue(row.interpreted_value));
     labels.add(row.label);
   }
   return { points: [...byTimestamp.values()], labels: [...labels] };
@@ -73,10 +96,10 @@ export function chartSample(points: ChartPoint[], labels: string[], bands = char
       let low = -1;
       let high = -1;
       for (let index = start; index < end; index++) {
-        const value = points[index][label];
+        const value = pointValue(points[index], label);
         if (typeof value !== 'number') continue;
-        if (low < 0 || value < (points[low][label] as number)) low = index;
-        if (high < 0 || value > (points[high][label] as number)) high = index;
+        if (low < 0 || value < (pointValue(points[low], label) as number)) low = index;
+        if (high < 0 || value > (pointValue(points[high], label) as number)) high = index;
       }
       if (low >= 0) {
         kept.add(low).add(high);

@@ -1,15 +1,22 @@
 import { describe, expect, it } from 'vitest';
 import { generateLogPoints } from '../../stores/demoData';
 import type { LogDataPoint } from '../../types';
+import { chartPoint } from './chartPoints';
 import { demoSample, demoVoltageFigures, liveFigures, sessionStatistics } from './figures';
 
 describe('liveFigures', () => {
   it('counts only numbers, in the order the labels are first met', () => {
     const figures = liveFigures(
       [
-        { time: 'a', F: 50 },
-        { time: 'b', V: 230, F: null },
-        { time: 'c', V: 232, F: 49 },
+        chartPoint('a', [['F', 50]]),
+        chartPoint('b', [
+          ['V', 230],
+          ['F', null],
+        ]),
+        chartPoint('c', [
+          ['V', 232],
+          ['F', 49],
+        ]),
       ],
       ['V', 'F', 'P'],
     );
@@ -17,6 +24,17 @@ describe('liveFigures', () => {
       { label: 'F', count: 2, min: 49, max: 50, mean: 49.5 },
       { label: 'V', count: 2, min: 230, max: 232, mean: 231 },
     ]);
+  });
+
+  it('counts labels that name properties of an object, and none that no point holds', () => {
+    const labels = ['time', '__proto__', 'constructor', 'toString', ''];
+    const points = [1, 2].map((cycle) =>
+      chartPoint(`10:00:0${cycle}`, labels.map((label, index): [string, number] => [label, cycle * 10 + index])),
+    );
+    const figures = liveFigures(points, [...labels, 'hasOwnProperty']);
+    expect(figures.map(({ label, count, mean }) => [label, count, mean])).toEqual(
+      labels.map((label, index) => [label, 2, 15 + index]),
+    );
   });
 });
 

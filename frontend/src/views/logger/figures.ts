@@ -1,7 +1,7 @@
 // Running figures of the live panel, statistics of a stored session and the demo sample.
 import type { DemoLogPoint } from '../../stores/demoData';
 import type { LogDataPoint } from '../../types';
-import type { ChartPoint } from './chartPoints';
+import { pointValue, type ChartPoint } from './chartPoints';
 
 export interface LiveFigure {
   label: string;
@@ -36,7 +36,7 @@ export function liveFigures(points: ChartPoint[], labels: string[]): LiveFigure[
   const tallies = new Map<string, Tally>();
   for (const point of points) {
     for (const label of labels) {
-      const value = point[label];
+      const value = pointValue(point, label);
       if (typeof value === 'number') addTo(tallies, label, value);
     }
   }
