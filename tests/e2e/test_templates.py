@@ -123,6 +123,30 @@ class TemplatesTest(AppTestCase):
         app.click(app.find_text("Export JSON", tag="button"))
         app.wait_for(lambda: clipboard_text() == exported["eastron-sdm120"], what="the details' export on the clipboard")
 
+    def test_the_editor_selects_show_their_whole_choice_also_in_the_smallest_window(self):
+        app = self.open_templates()
+        app.click(app.find_text("Nieuw template", tag="button"))
+        app.session.set_window_size(1024, 600)
+        app.wait_until("innerWidth === 1024 && innerHeight === 600")
+        # Each register select beside a copy of itself at the width that the web view gives it for its longest
+        # choice.
+        widths = app.run("""
+          return [...document.querySelectorAll('[role=tabpanel] td select')].map((select) => {
+            const natural = select.cloneNode(true);
+            natural.classList.remove('w-full');
+            natural.style.minWidth = '0';
+            natural.style.position = 'absolute';
+            select.parentElement.append(natural);
+            const needed = natural.getBoundingClientRect().width;
+            natural.remove();
+            return [select.getAttribute('aria-label'), select.getBoundingClientRect().width, needed];
+          });""")
+        self.assertEqual([label for label, _, _ in widths], ["FC", "Type", "Bytes"])
+        for label, width, needed in widths:
+            self.assertGreaterEqual(width, needed, label)
+        app.run("document.querySelector('[role=tabpanel] td select').scrollIntoView({ block: 'center' });")
+        self.shot(app, "editor-1024x600")
+
     def test_use_in_explorer_hands_the_template_over_through_session_storage(self):
         app = self.open_templates()
         app.click(app.find_text("Gebruik in Explorer", tag="button", within=self.card(app, "SDM72D-M")))

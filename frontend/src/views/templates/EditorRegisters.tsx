@@ -20,7 +20,13 @@ function Choice({ label, value, options, onChange }: {
   onChange: (value: string) => void;
 }) {
   return (
-    <select aria-label={label} value={value} onChange={(event) => onChange(event.target.value)} className={cellField}>
+    <select
+      aria-label={label}
+      value={value}
+      onChange={(event) => onChange(event.target.value)}
+      // Never narrower than the web view draws it for its longest choice, beside its own arrow.
+      className={`${cellField} min-w-max`}
+    >
       {options.map((option) => (
         <option key={option.value} value={option.value}>
           {option.caption}

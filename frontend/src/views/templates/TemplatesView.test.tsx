@@ -460,6 +460,15 @@ describe('TemplatesView editor', () => {
     expect(cardModels()).toEqual(['Heat 1', 'SDM630']);
   });
 
+  it('keeps each register select at least as wide as its longest choice', async () => {
+    const { user } = await renderTemplates();
+    await user.click(screen.getByRole('button', { name: 'Nieuw template' }));
+    // jsdom lays nothing out: the width that the longest choice needs is asked for by the select's class.
+    for (const label of ['FC', 'Type', 'Bytes']) {
+      expect(screen.getByRole('combobox', { name: label })).toHaveClass('min-w-max');
+    }
+  });
+
   it('keeps the editor open when a save fails, and each click sends one save', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     ipc.handle('save_user_template', () => {
