@@ -134,6 +134,7 @@ describe('DashboardView against a device slower than the interval', () => {
     await elapse(20_000);
     expect(reads).toBe(before);
     expect(outstanding).toEqual({ slow: 0, quick: 0 });
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it('still polls a busy card at once when the timers restart, and its next tick waits for both cycles', async () => {

@@ -227,6 +227,29 @@ describe('LoggerView recording', () => {
     expect(figuresLine()).toBe(`Sessie: Log  Records: 100  ${figures}`);
   });
 
+  it('holds one event listener through many sessions, and none nor any timer once the view is left', async () => {
+    const { user, unmount } = await renderLogger();
+    for (let session = 1; session <= 5; session++) {
+      ipc.handle('start_logging', () => `sess-${session}`);
+      await startRecording(user);
+      await user.click(screen.getByRole('button', { name: 'Stop Logging' }));
+      await settle();
+    }
+    expect(ipc.listeners('log_data_point')).toBe(1);
+    await startRecording(user);
+    emit(point('Voltage L1', 230, started), point('Voltage L1', 231, started + 1000));
+    unmount();
+    await settle();
+    expect(ipc.listeners('log_data_point')).toBe(0);
+    // No clock, frame or chart timer of the view is left behind.
+    expect(vi.getTimerCount()).toBe(0);
+
+    // Left before the subscription was made.
+    render(<LoggerView />).unmount();
+    await settle();
+    expect(ipc.listeners('log_data_point')).toBe(0);
+  });
+
   it('leaves a deactivated row out of the figures and the chart', async () => {
     const { user } = await renderLogger();
     await user.click(screen.getAllByRole('checkbox', { name: 'Aan' })[1]);
