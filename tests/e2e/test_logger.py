@@ -1,7 +1,7 @@
 """The logger in the real window against a libmodbus meter on 127.0.0.1 whose values change: a session of two
 registers at 250 ms with its live chart and figures, the stored list, the session screen, export through the
-prompt to CSV and JSON files that match the database, delete, and a recording stopped after the view was shown
-anew."""
+prompt to CSV and JSON files that match the database, delete, a recording stopped after the view was shown
+anew, labels that name properties of a page object, and the link select once its link is closed."""
 
 import csv
 import json
@@ -22,6 +22,23 @@ from libmodbus_meters import MeterPeers  # noqa: E402
 VOLTAGES = {"230.20", "230.70", "231.20", "231.70"}
 FREQUENCIES = {"50.00", "50.10", "50.20", "49.90"}
 FIGURES = re.compile(r"Records: ([\d.,]+)  Min: (-?\d+\.\d\d)  Max: (-?\d+\.\d\d)  Gem: (-?\d+\.\d\d)")
+CLOCK = re.compile(r"^\d\d:\d\d:\d\d$")
+# Labels a user may type that are also names of a page object's properties.
+PROPERTY_LABELS = ["time", "__proto__", "constructor", "toString", ""]
+
+# The chart's curves that draw a line, its time labels, and how far the last of them reaches past the chart's
+# right edge (negative: inside).
+CHART_DRAWING = """
+  const chart = document.querySelector('.recharts-wrapper');
+  if (!chart) return null;
+  const curves = [...chart.querySelectorAll('.recharts-line path.recharts-curve')]
+    .filter((path) => /^M[^M]+[LC]/.test(path.getAttribute('d') ?? '')).length;
+  const labels = [...chart.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value')];
+  const overhang = labels.length
+    ? labels.at(-1).getBoundingClientRect().right - chart.querySelector('svg').getBoundingClientRect().right
+    : null;
+  return { curves, times: labels.map((label) => label.textContent), overhang };
+"""
 
 
 class LoggerTest(AppTestCase):
@@ -190,6 +207,86 @@ class LoggerTest(AppTestCase):
         self.assertEqual(database.execute("SELECT COUNT(*) FROM log_data WHERE session_id = ?", (session_id,))
                          .fetchone()[0], 0)
         self.shot(app, "deleted")
+
+    def chart_drawing(self, app, curves):
+        """Waits until the chart draws `curves` lines; returns its drawing."""
+        return app.wait_for(lambda: (lambda drawing: drawing if drawing and drawing["curves"] == curves else None)(
+            app.run(CHART_DRAWING)), limit=15, what=f"a chart of {curves} lines")
+
+    def assert_clock_labels(self, drawing):
+        self.assertGreaterEqual(len(drawing["times"]), 2, drawing)
+        for text in drawing["times"]:
+            self.assertRegex(text, CLOCK)
+        self.assertLessEqual(drawing["overhang"], 0, drawing)
+
+    def test_labels_that_name_object_properties_draw_and_count_as_series_of_their_own(self):
+        app = self.start_logger()
+        add = app.find_text("Register toevoegen", tag="button")
+        for _ in range(len(PROPERTY_LABELS) - 2):
+            app.click(add)
+        fields = app.find_all("input[aria-label=Label]")
+        self.assertEqual(len(fields), len(PROPERTY_LABELS))
+        for field, label in zip(fields, PROPERTY_LABELS):
+            app.replace(field, label)
+        self.assertEqual(app.run("return [...document.querySelectorAll('input[aria-label=Label]')]"
+                                 ".map((field) => field.value);"), PROPERTY_LABELS)
+        app.click(app.find_text("250ms", tag="option"))
+        app.click(app.find_text("Start Logging", tag="button"))
+        app.find_text("Stop Logging", tag="button")
+
+        # Live: a line and running figures per label, under clock texts; the last one wholly in sight.
+        app.wait_for(lambda: len(self.figures(app)[1]) == len(PROPERTY_LABELS)
+                     and all(int(count) >= 3 for count, *_ in self.figures(app)[1]), limit=20,
+                     what="three live points of every label")
+        self.assert_clock_labels(self.chart_drawing(app, len(PROPERTY_LABELS)))
+        self.shot(app, "labels-live")
+        app.click(app.find_text("Stop Logging", tag="button"))
+        app.find_text("Start Logging", tag="button")
+
+        # Stored: one line and one tile of statistics per label.
+        name = app.wait_for(lambda: app.run("return [...document.querySelectorAll('td')].map((cell) => cell.textContent)"
+                                            ".find((text) => text.startsWith('Log ')) ?? null;"), what="the stored row")
+        app.click(self.row_button(app, name, "Bekijk"))
+        app.find_text("Statistieken")
+        time.sleep(1.6)  # the stored chart draws with the library's own animation
+        self.assert_clock_labels(self.chart_drawing(app, len(PROPERTY_LABELS)))
+        tiles = app.run("return [...[...document.querySelectorAll('h3')].find((h) => h.textContent === 'Statistieken')"
+                        ".parentElement.querySelectorAll('.font-medium.text-white')].map((tile) => tile.textContent);")
+        self.assertEqual(sorted(tiles), sorted(PROPERTY_LABELS))
+        self.shot(app, "labels-session")
+        app.click(app.find_text("Terug", tag="button"))
+
+        # The demo example's last time label is in sight too.
+        app.press(CONTROL, SHIFT, "d")
+        app.find_text("500 records \u2014 30 min")
+        self.assert_clock_labels(self.chart_drawing(app, 2))
+
+    def test_the_link_select_shows_no_link_once_the_chosen_one_is_closed(self):
+        app = self.start()
+        links = [app.run("return await window.__KORVANE_IPC__.invoke('connect_tcp', "
+                         "{ ip: '127.0.0.1', port: args[0], slaveId: args[1] });", self.port, unit) for unit in (1, 2)]
+        app.press(CONTROL, "6")
+        app.find_text(f"127.0.0.1:{self.port} (ID:2)", tag="option")
+        select = app.find("select")
+        self.assertEqual(app.property(select, "value"), links[0])
+
+        app.run("await window.__KORVANE_IPC__.invoke('disconnect', { connectionId: args[0] });", links[0])
+        # The sidebar refreshes the open links every five seconds.
+        app.wait_for(lambda: app.run("return [...args[0].options].map((option) => option.textContent);", select)
+                     == ["", f"127.0.0.1:{self.port} (ID:2)"], limit=10, what="the closed link gone from the select")
+        self.assertEqual(app.run("return [args[0].value, args[0].selectedOptions[0].textContent];", select),
+                         [links[0], ""])
+        self.shot(app, "select-closed-link")
+        app.click(app.find_text("Start Logging", tag="button"))
+        time.sleep(0.5)
+        self.assertEqual(app.find_all_text("Stop Logging", tag="button"), [])
+
+        app.click(app.find_text(f"127.0.0.1:{self.port} (ID:2)", tag="option"))
+        self.assertEqual(app.run("return [...args[0].options].map((option) => option.textContent);", select),
+                         [f"127.0.0.1:{self.port} (ID:2)"])
+        app.click(app.find_text("Start Logging", tag="button"))
+        app.find_text("Stop Logging", tag="button")
+        self.shot(app, "select-other-link")
 
     def test_a_recording_left_running_is_stopped_from_its_row_after_the_view_is_shown_anew(self):
         app = self.start_logger()

@@ -22,6 +22,7 @@ let failing: boolean;
 let cycleStarts: Record<string, number[]>;
 let outstanding: Record<string, number>;
 let mostOutstanding: Record<string, number>;
+let reads: number;
 
 beforeEach(() => {
   useFakeTimers();
@@ -33,10 +34,12 @@ beforeEach(() => {
   cycleStarts = { slow: [], quick: [] };
   outstanding = { slow: 0, quick: 0 };
   mostOutstanding = { slow: 0, quick: 0 };
+  reads = 0;
   installFakeIpc({
     list_connections: () => links,
     read_registers: (args: { connectionId: string; startAddress: number }) => {
       const id = args.connectionId;
+      reads += 1;
       if (args.startAddress === 0) cycleStarts[id]!.push(Date.now());
       outstanding[id]! += 1;
       mostOutstanding[id] = Math.max(mostOutstanding[id]!, outstanding[id]!);
@@ -71,9 +74,9 @@ function gapsBetweenCycles(id: string, first: number): Set<number> {
 }
 
 // Both cards at 1 s, set while every read is still quick, so that no cycle is running at the restarts.
-async function renderAtOneSecond(): Promise<ReturnType<typeof userEvent.setup>> {
+async function renderAtOneSecond() {
   const user = userEvent.setup({ advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
-  render(<DashboardView onSwitchTab={vi.fn()} />);
+  const { unmount } = render(<DashboardView onSwitchTab={vi.fn()} />);
   await settle();
   for (const title of [slowTitle, quickTitle]) {
     await user.click(within(card(title)).getByRole('button', { name: 'Instellingen' }));
@@ -84,7 +87,7 @@ async function renderAtOneSecond(): Promise<ReturnType<typeof userEvent.setup>> 
   expect(within(card(quickTitle)).getByText('Poll: elke 1s')).toBeInTheDocument();
   await user.click(within(card(quickTitle)).getByRole('button', { name: 'Instellingen' }));
   mostOutstanding = { slow: 0, quick: 0 };
-  return user;
+  return { user, unmount };
 }
 
 describe('DashboardView against a device slower than the interval', () => {
@@ -120,8 +123,22 @@ describe('DashboardView against a device slower than the interval', () => {
     },
   );
 
+  it('reads nothing more once the view is left, not even the rest of a cycle under way', async () => {
+    const { unmount } = await renderAtOneSecond();
+    delayMs.slow = 1300;
+    // Into the slow card's cycle: its first read answered, its second under way.
+    await elapse(1000 + 1300 + 100);
+    expect(outstanding.slow).toBe(1);
+    const before = reads;
+    unmount();
+    await elapse(20_000);
+    expect(reads).toBe(before);
+    expect(outstanding).toEqual({ slow: 0, quick: 0 });
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
   it('still polls a busy card at once when the timers restart, and its next tick waits for both cycles', async () => {
-    const user = await renderAtOneSecond();
+    const { user } = await renderAtOneSecond();
     const start = Date.now();
     const first = cycleStarts.slow!.length;
     delayMs.slow = 1300;

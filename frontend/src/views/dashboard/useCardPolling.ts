@@ -5,10 +5,16 @@ import { registerValue, timerKey, type DashboardCard, type DashboardRegister } f
 
 type SetCards = Dispatch<SetStateAction<DashboardCard[]>>;
 
-// Reads one register after the other over the card's own link; null as soon as one read fails.
-async function readCard(connectionId: string, registers: DashboardRegister[]): Promise<Record<number, number> | null> {
+// Reads one register after the other over the card's own link; null as soon as one read fails, undefined when
+// the view was left before the cycle ended (its remaining registers are not read).
+async function readCard(
+  connectionId: string,
+  registers: DashboardRegister[],
+  shown: () => boolean,
+): Promise<Record<number, number> | null | undefined> {
   const values: Record<number, number> = {};
   for (const register of registers) {
+    if (!shown()) return undefined;
     let words: number[];
     try {
       words = await callCommand<number[]>('read_registers', {
@@ -26,8 +32,9 @@ async function readCard(connectionId: string, registers: DashboardRegister[]): P
 }
 
 // The outcome goes to the card as it stands when the cycle ends; a card closed meanwhile stays closed.
-async function pollCard(card: DashboardCard, setCards: SetCards): Promise<void> {
-  const values = await readCard(card.connectionId, card.registers);
+async function pollCard(card: DashboardCard, setCards: SetCards, shown: () => boolean): Promise<void> {
+  const values = await readCard(card.connectionId, card.registers, shown);
+  if (values === undefined) return;
   const lastPoll = clockTime(new Date());
   setCards((cards) =>
     cards.map((current) => {
@@ -49,6 +56,14 @@ export function useCardPolling(cards: DashboardCard[], setCards: SetCards): (con
   // Per card, its cycles that have not ended; a restart's immediate cycle may join one still running.
   const runningCycles = useRef(new Map<string, number>());
   const key = timerKey(cards);
+  const mounted = useRef(false);
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
 
   useEffect(() => {
     const running = timers.current;
@@ -59,7 +74,7 @@ export function useCardPolling(cards: DashboardCard[], setCards: SetCards): (con
       const poll = async () => {
         count(1);
         try {
-          await pollCard(card, setCards);
+          await pollCard(card, setCards, () => mounted.current);
         } finally {
           count(-1);
         }

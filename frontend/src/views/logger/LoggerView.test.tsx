@@ -7,6 +7,7 @@ import { installFakeIpc, type FakeIpc } from '../../test/fakeIpc';
 import { useFakeTimers } from '../../test/fakeTimers';
 import type { ConnectionInfo, LogDataPoint, LogSession } from '../../types';
 import { LoggerView } from './LoggerView';
+import { liveBatchLimit } from './useLivePoints';
 
 const link = (id: string, details: string, slave_id = 1): ConnectionInfo => ({
   id,
@@ -208,6 +209,45 @@ describe('LoggerView recording', () => {
     for (let second = 0; second < 150; second++) emit(point('Voltage L1', second, started + second * 1000));
     await nextFrame();
     expect(figuresLine()).toBe('Sessie: Log  Records: 100  Min: 50.00  Max: 149.00  Gem: 99.50');
+  });
+
+  it('merges the values in bounded batches while the window draws no frames', async () => {
+    // A hidden window: a frame that is asked for never comes.
+    const frames = vi.fn(() => 1);
+    vi.stubGlobal('requestAnimationFrame', frames);
+    const { user } = await renderLogger();
+    await startRecording(user);
+    for (let second = 0; second < 2 * liveBatchLimit; second++) {
+      emit(point('Voltage L1', second, started + second * 1000));
+    }
+    await settle();
+    expect(frames).toHaveBeenCalled();
+    const last = 2 * liveBatchLimit - 1;
+    const figures = `Min: ${(last - 99).toFixed(2)}  Max: ${last.toFixed(2)}  Gem: ${(last - 49.5).toFixed(2)}`;
+    expect(figuresLine()).toBe(`Sessie: Log  Records: 100  ${figures}`);
+  });
+
+  it('holds one event listener through many sessions, and none nor any timer once the view is left', async () => {
+    const { user, unmount } = await renderLogger();
+    for (let session = 1; session <= 5; session++) {
+      ipc.handle('start_logging', () => `sess-${session}`);
+      await startRecording(user);
+      await user.click(screen.getByRole('button', { name: 'Stop Logging' }));
+      await settle();
+    }
+    expect(ipc.listeners('log_data_point')).toBe(1);
+    await startRecording(user);
+    emit(point('Voltage L1', 230, started), point('Voltage L1', 231, started + 1000));
+    unmount();
+    await settle();
+    expect(ipc.listeners('log_data_point')).toBe(0);
+    // No clock, frame or chart timer of the view is left behind.
+    expect(vi.getTimerCount()).toBe(0);
+
+    // Left before the subscription was made.
+    render(<LoggerView />).unmount();
+    await settle();
+    expect(ipc.listeners('log_data_point')).toBe(0);
   });
 
   it('leaves a deactivated row out of the figures and the chart', async () => {

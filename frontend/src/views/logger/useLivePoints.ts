@@ -4,9 +4,12 @@ import type { LogDataPointEvent } from '../../types';
 import { chartValue, mergeLiveValues, type ChartPoint, type LiveValue } from './chartPoints';
 import { clockText } from './loggerTexts';
 
+// A hidden window draws no frames; its values are merged once this many wait, so the batch stays bounded.
+export const liveBatchLimit = 1000;
+
 /**
  * The live points of the session being recorded. The subscription is made anew for every session id; values
- * are gathered per animation frame and merged into the points in one update.
+ * are gathered per animation frame, or up to the batch limit, and merged into the points in one update.
  */
 export function useLivePoints(sessionId: string | null): [ChartPoint[], () => void] {
   const [points, setPoints] = useState<ChartPoint[]>([]);
@@ -18,6 +21,7 @@ export function useLivePoints(sessionId: string | null): [ChartPoint[], () => vo
     let subscribed = true;
 
     const flush = () => {
+      if (frame !== null) cancelAnimationFrame(frame);
       frame = null;
       const batch = buffer.splice(0);
       setPoints((current) => mergeLiveValues(current, batch));
@@ -41,7 +45,8 @@ export function useLivePoints(sessionId: string | null): [ChartPoint[], () => vo
         label: payload.label,
         value: chartValue(payload.interpreted_value),
       });
-      frame ??= requestAnimationFrame(flush);
+      if (buffer.length >= liveBatchLimit) flush();
+      else frame ??= requestAnimationFrame(flush);
     }).then(
       (remove) => {
         if (subscribed) unsubscribe = remove;
