@@ -21,11 +21,18 @@ std::string mismatch_text(std::string_view kind, std::string_view found, std::st
 }  // namespace
 
 std::string describe_unsigned(std::uint64_t value) {
-  return "integer `" + std::to_string(value) + "`";
+  return describe_integer_digits(std::to_string(value));
 }
 
 std::string describe_signed(std::int64_t value) {
-  return "integer `" + std::to_string(value) + "`";
+  return describe_integer_digits(std::to_string(value));
+}
+
+std::string describe_integer_digits(std::string_view digits) {
+  std::string description = "integer `";
+  description += digits;
+  description += '`';
+  return description;
 }
 
 std::string describe_float(double value) {

@@ -13,6 +13,8 @@ namespace korvane::json {
 // "sequence", "map".
 std::string describe_unsigned(std::uint64_t value);
 std::string describe_signed(std::int64_t value);
+// An integer too wide for 64 bits, by its decimal digits.
+std::string describe_integer_digits(std::string_view digits);
 std::string describe_float(double value);
 std::string describe_string(std::string_view text);
 std::string describe_boolean(bool value);

@@ -12,17 +12,23 @@
 namespace korvane::json {
 
 // A JSON number as read: an integer without fraction or exponent (unsigned when not negative), else a
-// floating-point value; -0 and integers beyond 64 bits are floating-point values.
+// floating-point value; -0 is a floating-point value. An integer beyond 64 bits keeps its digits as written,
+// for the texts that name it, beside its nearest floating-point value.
 struct Number {
-  enum class Kind { unsigned_integer, signed_integer, floating };
+  enum class Kind { unsigned_integer, signed_integer, wide_integer, floating };
   Kind kind = Kind::unsigned_integer;
   std::uint64_t unsigned_value = 0;
   std::int64_t signed_value = 0;
   double float_value = 0.0;
+  // A wide integer's digits, with its minus; a view of the text read, so valid as long as that text is.
+  std::string_view written;
 
-  static Number from_unsigned(std::uint64_t value) { return {Kind::unsigned_integer, value, 0, 0.0}; }
-  static Number from_signed(std::int64_t value) { return {Kind::signed_integer, 0, value, 0.0}; }
-  static Number from_float(double value) { return {Kind::floating, 0, 0, value}; }
+  static Number from_unsigned(std::uint64_t value) { return {Kind::unsigned_integer, value, 0, 0.0, {}}; }
+  static Number from_signed(std::int64_t value) { return {Kind::signed_integer, 0, value, 0.0, {}}; }
+  static Number from_wide(std::string_view digits, double value) {
+    return {Kind::wide_integer, 0, 0, value, digits};
+  }
+  static Number from_float(double value) { return {Kind::floating, 0, 0, value, {}}; }
 
   double as_double() const {
     switch (kind) {
@@ -30,6 +36,7 @@ struct Number {
         return static_cast<double>(unsigned_value);
       case Kind::signed_integer:
         return static_cast<double>(signed_value);
+      case Kind::wide_integer:
       case Kind::floating:
         break;
     }
@@ -42,6 +49,8 @@ struct Number {
         return describe_unsigned(unsigned_value);
       case Kind::signed_integer:
         return describe_signed(signed_value);
+      case Kind::wide_integer:
+        return describe_integer_digits(written);
       case Kind::floating:
         break;
     }
@@ -79,6 +88,8 @@ Result<T> integer_from_number(const Number& number) {
         break;
       }
       return static_cast<T>(number.signed_value);
+    case Number::Kind::wide_integer:
+      break;
     case Number::Kind::floating:
       return Err{invalid_type_text(number.describe(), name)};
   }

@@ -357,7 +357,6 @@ Result<Number> TextParser::scan_number(NumberCheck check) {
         return Number::from_signed(-static_cast<std::int64_t>(magnitude));
       }
     }
-    // -0 and integers beyond 64 bits are floating-point values.
   }
   double value = 0.0;
   if (std::from_chars(begin, end, value).ec == std::errc::result_out_of_range) {
@@ -365,6 +364,10 @@ Result<Number> TextParser::scan_number(NumberCheck check) {
       return Err{error(kNumberOutOfRange)};
     }
     value = negative ? -0.0 : 0.0;
+  }
+  // -0 is a floating-point value; any other integer that got here is beyond 64 bits.
+  if (integer_end == index_ && value != 0.0) {
+    return Number::from_wide(std::string_view(begin, static_cast<std::size_t>(end - begin)), value);
   }
   return Number::from_float(value);
 }

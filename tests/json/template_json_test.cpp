@@ -139,21 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                    t.registers.push_back(t.registers[0]);
                    t.registers[1].function_code = 200;
                  })},
-        ReadCase{"ScaleTakesEveryNumberForm",
-                 template_text()
-                     .with("registers", "[" + register_text().with("scale", "10").text() + "," +
-                                            register_text().with("scale", "0.1").text() + "," +
-                                            register_text().with("scale", "-2").text() + "," +
-                                            register_text().with("scale", "1e3").text() + "]")
-                     .text(),
-                 changed([](DeviceTemplate& t) {
-                   const auto base = t.registers[0];
-                   t.registers.clear();
-                   for (double scale : {10.0, 0.1, -2.0, 1000.0}) {
-                     t.registers.push_back(base);
-                     t.registers.back().scale = scale;
-                   }
-                 })},
+        ReadCase{
+            "ScaleTakesEveryNumberForm",
+            template_text()
+                .with("registers", "[" + register_text().with("scale", "10").text() + "," +
+                                       register_text().with("scale", "0.1").text() + "," +
+                                       register_text().with("scale", "-2").text() + "," +
+                                       register_text().with("scale", "1e3").text() + "," +
+                                       register_text().with("scale", "18446744073709551616").text() + "]")
+                .text(),
+            changed([](DeviceTemplate& t) {
+              const auto base = t.registers[0];
+              t.registers.clear();
+              for (double scale : {10.0, 0.1, -2.0, 1000.0, 18446744073709551616.0}) {
+                t.registers.push_back(base);
+                t.registers.back().scale = scale;
+              }
+            })},
         ReadCase{"EmptyTextsAndLists",
                  template_text()
                      .with("id", R"("")")
@@ -265,8 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
         fault_after("BaudWithExponent", template_text().with("default_baud", "9.6e3").text(),
                     "invalid type: floating point `9600.0`, expected u32", "9.6e3"),
         fault_after("BaudBeyond64Bits", template_text().with("default_baud", "18446744073709551616").text(),
-                    "invalid type: floating point `1.8446744073709552e19`, expected u32",
-                    "18446744073709551616"),
+                    "invalid value: integer `18446744073709551616`, expected u32", "18446744073709551616"),
+        fault_after("SlaveIdBelow64Bits",
+                    template_text().with("default_slave_id", "-9223372036854775809").text(),
+                    "invalid value: integer `-9223372036854775809`, expected u8", "-9223372036854775809"),
+        fault_after("BaudFarBeyond64BitsWithItsDigitsAsWritten",
+                    template_text().with("default_baud", "123456789012345678901234567890").text(),
+                    "invalid value: integer `123456789012345678901234567890`, expected u32",
+                    "123456789012345678901234567890"),
+        fault_after("IdAnIntegerBeyond64Bits", template_text().with("id", "-18446744073709551616").text(),
+                    "invalid type: integer `-18446744073709551616`, expected a string",
+                    "-18446744073709551616"),
         fault_after("BaudOutOfFloatRange", template_text().with("default_baud", "1e400").text(),
                     "number out of range", "1e400"),
         fault_after("TagsNull", template_text().with("tags", "null").text(),
@@ -300,6 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "invalid value: integer `65536`, expected u16", "65536"),
         fault_after("RegisterFunctionCode256", with_register(register_text().with("function_code", "256")),
                     "invalid value: integer `256`, expected u8", "256"),
+        fault_after("RegisterAddressBeyond64Bits",
+                    with_register(register_text().with("address", "18446744073709551616")),
+                    "invalid value: integer `18446744073709551616`, expected u16", "18446744073709551616"),
         fault_after("RegisterAddressWithFraction", with_register(register_text().with("address", "3.0")),
                     "invalid type: floating point `3.0`, expected u16", "3.0"),
         fault_after("ScaleAsText", with_register(register_text().with("scale", R"("10")")),
