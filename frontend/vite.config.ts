@@ -16,8 +16,10 @@ export default defineConfig({
   build: {
     outDir: fileURLToPath(new URL('../dist', import.meta.url)),
     emptyOutDir: true,
-    // Fonts and any other asset go into the stylesheet or script as data: URLs.
-    assetsInlineLimit: () => true,
+    // Fonts stay files of their own: inlined, every start would parse them with the stylesheet.
+    assetsInlineLimit: 0,
+    // One stylesheet for the page, whichever chunk brings a rule.
+    cssCodeSplit: false,
     modulePreload: { polyfill: false },
     rollupOptions: {
       output: {

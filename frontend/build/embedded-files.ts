@@ -1,11 +1,13 @@
 import type { Plugin } from 'vite';
 
-// The window's program embeds exactly these files under these names.
+// The page, its entry script and its stylesheet keep these names; the views' chunks and the font files that
+// the build adds beside them are named by the build and embedded as they come.
 export const pageFile = 'index.html';
 export const scriptFile = 'assets/index-CiqYK5XC.js';
 export const styleFile = 'assets/index-DvwnPln9.css';
 
-const embeddedFiles = [pageFile, scriptFile, styleFile];
+// What may stand beside the three: script chunks and fonts below assets/.
+const addedFile = /^assets\/[\w.-]+\.(js|woff2)$/;
 
 function referencesIn(html: string): string[] {
   return [...html.matchAll(/\b(?:src|href)\s*=\s*["']?([^"'\s>]+)/g)].map((match) => match[1]);
@@ -17,8 +19,8 @@ function nonDataUrlsIn(css: string): string[] {
     .filter((url) => !url.startsWith('data:'));
 }
 
-// Fails the build when the output would not fit the embedded file table or
-// would make the page fetch anything besides its own two files.
+// Fails the build when the output holds a file that the program would not serve, or would make the page
+// fetch anything but the build's own files.
 export function embeddedFilesOnly(): Plugin {
   return {
     name: 'korvane-embedded-files-only',
@@ -26,10 +28,11 @@ export function embeddedFilesOnly(): Plugin {
     generateBundle: {
       order: 'post',
       handler(_options, bundle) {
-        const names = Object.keys(bundle).sort();
-        if (names.join() !== [...embeddedFiles].sort().join()) {
-          this.error(`build must produce exactly ${embeddedFiles.join(', ')}; got ${names.join(', ')}`);
-        }
+        const names = Object.keys(bundle);
+        const missing = [pageFile, scriptFile, styleFile].filter((name) => !names.includes(name));
+        if (missing.length > 0) this.error(`build must produce ${missing.join(', ')}`);
+        const stray = names.filter((name) => ![pageFile, scriptFile, styleFile].includes(name) && !addedFile.test(name));
+        if (stray.length > 0) this.error(`build produced files the program does not serve: ${stray.join(', ')}`);
         const page = bundle[pageFile];
         const style = bundle[styleFile];
         if (page.type !== 'asset' || style.type !== 'asset') {
@@ -41,7 +44,9 @@ export function embeddedFilesOnly(): Plugin {
         if (strayReferences.length > 0) {
           this.error(`${pageFile} refers to ${strayReferences.join(', ')}`);
         }
-        const strayUrls = nonDataUrlsIn(String(style.source));
+        const strayUrls = nonDataUrlsIn(String(style.source)).filter(
+          (url) => !(url.startsWith('/') && names.includes(url.slice(1))),
+        );
         if (strayUrls.length > 0) {
           this.error(`stylesheet refers to ${strayUrls.join(', ')}`);
         }

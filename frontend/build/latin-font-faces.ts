@@ -9,12 +9,13 @@ function labelOf(face: AtRule): string {
 }
 
 // The font packages declare every subset, each as woff2 with a woff fallback. The page needs only
-// Latin and Latin Extended, and WebKit reads woff2, so the rest would only swell the inlined stylesheet.
+// Latin and Latin Extended, and WebKit reads woff2, so the rest would only swell the program.
 export function latinFontFacesOnly(): Plugin {
   return {
     postcssPlugin: 'korvane-latin-font-faces-only',
-    AtRule: {
-      'font-face': (face) => {
+    // Once, before the build resolves the faces' URLs, so that the dropped fonts are never emitted as files.
+    Once(root) {
+      root.walkAtRules('font-face', (face) => {
         const src = face.nodes?.find((node): node is Declaration => node.type === 'decl' && node.prop === 'src');
         const woff2 = src?.value
           .split(/,\s*(?=url\()/)
@@ -24,7 +25,7 @@ export function latinFontFacesOnly(): Plugin {
           return;
         }
         src.value = woff2;
-      },
+      });
     },
   };
 }

@@ -38,8 +38,29 @@ afterAll(async () => {
 });
 
 describe('front-end build', () => {
-  it('writes exactly the page, the script and the stylesheet', async () => {
-    expect(await filesBelow(outDir)).toEqual([pageFile, scriptFile, styleFile].sort());
+  it('writes the page, the entry script, the stylesheet, and beside them only script chunks and fonts', async () => {
+    const files = await filesBelow(outDir);
+    expect(files).toEqual(expect.arrayContaining([pageFile, scriptFile, styleFile]));
+    const added = files.filter((file) => ![pageFile, scriptFile, styleFile].includes(file));
+    expect(added.filter((file) => !/^assets\/[\w.-]+\.(js|woff2)$/.test(file))).toEqual([]);
+  });
+
+  it.each(['DiscoverView', 'ExplorerView', 'ScannerView', 'DashboardView', 'LoggerView', 'TemplatesView'])(
+    'puts %s in a chunk of its own, outside the entry script',
+    async (view) => {
+      const chunks = (await filesBelow(outDir)).filter((file) => file.startsWith(`assets/${view}-`));
+      expect(chunks).toHaveLength(1);
+      expect(chunks[0]).toMatch(/\.js$/);
+    },
+  );
+
+  it('brings the chart library with the Logger only', async () => {
+    const scripts = (await filesBelow(outDir)).filter((file) => file.endsWith('.js'));
+    const withCharts = [];
+    for (const script of scripts) {
+      if ((await readFile(join(outDir, script), 'utf8')).includes('recharts-wrapper')) withCharts.push(script);
+    }
+    expect(withCharts).toEqual([expect.stringMatching(/^assets\/LoggerView-/)]);
   });
 
   it('gives the page its language, character set, viewport, title, body and root element', () => {
@@ -63,23 +84,27 @@ describe('front-end build', () => {
     ['Inter', 600],
     ['DM Mono', 400],
     ['DM Mono', 500],
-  ])('carries %s %i for Latin and Latin Extended inside the stylesheet', (family, weight) => {
+  ])('carries %s %i for Latin and Latin Extended as font files of the build', async (family, weight) => {
     const faces = [...style.matchAll(/@font-face\{([^}]*)\}/g)]
       .map((match) => match[1])
       .filter((face) => face.includes(`font-family:${family};`) && face.includes(`font-weight:${weight};`));
     expect(faces).toHaveLength(2);
     for (const face of faces) {
-      expect(face).toMatch(/src:url\(data:font\/woff2;base64,[A-Za-z0-9+/]{1000,}=*\) format\("woff2"\)/);
+      const file = face.match(/src:url\(\/(assets\/[\w.-]+\.woff2)\) format\("woff2"\)/)?.[1];
+      expect(file).toBeDefined();
+      expect((await readFile(join(outDir, file!))).subarray(0, 4).toString('latin1')).toBe('wOF2');
     }
     const ranges = faces.map((face) => face.match(/unicode-range:([^;]*)/)?.[1]);
     expect(ranges.some((range) => range?.startsWith('U+0000-00FF'))).toBe(true);
     expect(ranges.some((range) => range?.startsWith('U+0100-02BA'))).toBe(true);
   });
 
-  it('carries no other font face and refers to no file or address', () => {
+  it('carries no other font face and refers to no file but the fonts of the build, nor to any address', async () => {
     expect(style.match(/@font-face/g)).toHaveLength(10);
-    const urls = [...style.matchAll(/url\(\s*["']?([^"')]{0,16})/g)].map((match) => match[1]);
-    expect(urls.filter((url) => !url.startsWith('data:'))).toEqual([]);
+    const urls = [...style.matchAll(/url\(\s*["']?([^"')]*)/g)].map((match) => match[1]);
+    const fonts = (await filesBelow(outDir)).filter((file) => file.endsWith('.woff2'));
+    expect(fonts).toHaveLength(10);
+    expect(urls.filter((url) => !url.startsWith('data:')).sort()).toEqual(fonts.map((font) => `/${font}`).sort());
     expect(style).not.toMatch(/@import/);
   });
 });

@@ -121,6 +121,10 @@ class ProgramWindowTest(unittest.TestCase):
         # WebKitWebDriver sends every http and https request of the session through the trap.
         session = self.start({"proxy": proxy})
         session.wait_until("document.getElementById('root') && document.getElementById('root').childElementCount > 0")
+        # Every view, so that their chunks come in too.
+        app = AppSession(session, "window")
+        for key in "2345671":
+            app.press(CONTROL, key)
         time.sleep(1)
 
         self.assertEqual(session.get("url"), f"{ORIGIN}/index.html")
@@ -142,6 +146,7 @@ class ProgramWindowTest(unittest.TestCase):
         self.assertEqual(outside, [])
         for asset in ("/assets/index-CiqYK5XC.js", "/assets/index-DvwnPln9.css"):
             self.assertIn(f"{ORIGIN}{asset}", seen)
+        self.assertEqual(len({url for url in seen if url.endswith(".woff2")}), 10, seen)
         self.assertEqual(trap.requests, [])
 
     def test_greet_from_the_page_answers_with_the_greeting(self):

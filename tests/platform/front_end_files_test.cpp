@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -10,7 +11,7 @@
 namespace korvane::testing {
 namespace {
 
-TEST(FrontEndFiles, TheProgramCarriesExactlyThePageScriptAndStylesheetOfTheBuildDecodedUnchanged) {
+TEST(FrontEndFiles, TheProgramCarriesEveryFileOfTheBuildDecodedUnchanged) {
   std::set<std::string> keys;
   for (const auto& file : app_config::embedded_files()) {
     keys.emplace(file.key);
@@ -21,10 +22,18 @@ TEST(FrontEndFiles, TheProgramCarriesExactlyThePageScriptAndStylesheetOfTheBuild
     ASSERT_TRUE(decoded) << decoded.error();
     EXPECT_TRUE(*decoded == built) << file.key << ": " << decoded->size() << " bytes decoded, "
                                    << built.size() << " built";
-    EXPECT_LT(file.stored.size(), built.size()) << file.key;
+    // Font files come compressed already, and a stream of a few dozen bytes has nothing to gain.
+    if (!file.key.ends_with(".woff2") && built.size() > 1024)
+      EXPECT_LT(file.stored.size(), built.size()) << file.key;
   }
-  EXPECT_EQ(keys, (std::set<std::string>{"/index.html", "/assets/index-CiqYK5XC.js",
-                                         "/assets/index-DvwnPln9.css"}));
+  std::set<std::string> built_files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DIST_DIR)) {
+    if (entry.is_regular_file())
+      built_files.emplace("/" + entry.path().lexically_relative(DIST_DIR).generic_string());
+  }
+  EXPECT_EQ(keys, built_files);
+  for (const auto* entry : {"/index.html", "/assets/index-CiqYK5XC.js", "/assets/index-DvwnPln9.css"})
+    EXPECT_TRUE(keys.contains(entry)) << entry;
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useConnectionStore } from '../stores/connectionStore';
 import { useDemoStore } from '../stores/demoStore';
 import { installFakeIpc } from '../test/fakeIpc';
 import { useFakeTimers } from '../test/fakeTimers';
 import { AppShell } from './AppShell';
+import { loadAllViews } from './TabView';
 
 // Every key press that reaches the window, to see afterwards whether the shell took it from the page.
 let presses: KeyboardEvent[];
 const recordPress = (event: KeyboardEvent) => presses.push(event);
 const defaultsPrevented = (key: string) =>
   presses.filter((press) => press.key === key).map((press) => press.defaultPrevented);
+
+// As in the window, where they come in once the first frame is shown; the views' first fetch is tested on its own.
+beforeAll(loadAllViews);
 
 beforeEach(() => {
   presses = [];

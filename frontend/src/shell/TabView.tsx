@@ -1,34 +1,53 @@
+import { Suspense } from 'react';
 import { ConnectView } from '../views/connect/ConnectView';
-import { DashboardView } from '../views/dashboard/DashboardView';
-import { DiscoverView } from '../views/discover/DiscoverView';
-import { ExplorerView } from '../views/explorer/ExplorerView';
-import { LoggerView } from '../views/logger/LoggerView';
-import { ScannerView } from '../views/scanner/ScannerView';
-import { TemplatesView } from '../views/templates/TemplatesView';
+import { lazyView } from './lazyView';
+
+// Only the Connect view is on screen at start; the others, and the chart library with the Logger, come in
+// chunks of their own.
+const discover = lazyView(() => import('../views/discover/DiscoverView').then((module) => module.DiscoverView));
+const explorer = lazyView(() => import('../views/explorer/ExplorerView').then((module) => module.ExplorerView));
+const scanner = lazyView(() => import('../views/scanner/ScannerView').then((module) => module.ScannerView));
+const dashboard = lazyView(() => import('../views/dashboard/DashboardView').then((module) => module.DashboardView));
+const logger = lazyView(() => import('../views/logger/LoggerView').then((module) => module.LoggerView));
+const templates = lazyView(() => import('../views/templates/TemplatesView').then((module) => module.TemplatesView));
+
+/** Fetches the code of every view not shown at start, one after the other, so that each tab's view appears at
+ *  once when it is first opened. */
+export async function loadAllViews() {
+  for (const view of [discover, explorer, scanner, dashboard, logger, templates]) await view.load();
+}
 
 interface TabViewProps {
   tab: string;
   onSwitchTab: (tab: string) => void;
 }
 
-/** The view of one tab; an id that names no tab shows nothing. */
-export function TabView({ tab, onSwitchTab }: TabViewProps) {
+function ViewOf({ tab, onSwitchTab }: TabViewProps) {
   switch (tab) {
     case 'connect':
       return <ConnectView />;
     case 'discover':
-      return <DiscoverView />;
+      return <discover.View />;
     case 'explorer':
-      return <ExplorerView />;
+      return <explorer.View />;
     case 'scanner':
-      return <ScannerView />;
+      return <scanner.View />;
     case 'dashboard':
-      return <DashboardView onSwitchTab={onSwitchTab} />;
+      return <dashboard.View onSwitchTab={onSwitchTab} />;
     case 'logger':
-      return <LoggerView />;
+      return <logger.View />;
     case 'templates':
-      return <TemplatesView onSwitchTab={onSwitchTab} />;
+      return <templates.View onSwitchTab={onSwitchTab} />;
     default:
       return null;
   }
+}
+
+/** The view of one tab; an id that names no tab shows nothing. */
+export function TabView(props: TabViewProps) {
+  return (
+    <Suspense fallback={null}>
+      <ViewOf {...props} />
+    </Suspense>
+  );
 }
