@@ -16,7 +16,7 @@ Result<std::vector<std::uint16_t>> Client::read_words(FunctionCode function, std
                                                       std::uint16_t count) {
   auto answer = link_->transact(unit_, encode_read_request(function, address, count), timeout_);
   if (!answer) return Err{answer.take_error()};
-  return decode_registers_answer(*answer, function);
+  return decode_registers_answer(*answer, function, count);
 }
 
 Status Client::write(FunctionCode function, const Pdu& request) {

@@ -88,15 +88,21 @@ Result<Pdu> encode_write_multiple_registers(std::uint16_t address, std::span<con
   return pdu;
 }
 
+Status check_read_byte_count(FunctionCode function, std::uint16_t count, std::size_t byte_count) {
+  const bool bits = function == FunctionCode::read_coils || function == FunctionCode::read_discrete_inputs;
+  const std::size_t needed = bits ? (std::size_t{count} + 7) / 8 : 2 * std::size_t{count};
+  if (byte_count == needed) return ok();
+  const std::string carried =
+      bits ? std::to_string(byte_count * 8) + " states"
+           : std::to_string(byte_count / 2) + (byte_count == 2 ? " register" : " registers");
+  return Err{Error::protocol("answer carries " + carried + ", " + std::to_string(count) + " requested")};
+}
+
 Result<std::vector<bool>> decode_bits_answer(std::span<const std::uint8_t> answer, FunctionCode function,
                                              std::uint16_t count) {
   auto data = read_answer_data(answer, function);
   if (!data) return Err{data.take_error()};
-  const std::size_t needed = (static_cast<std::size_t>(count) + 7) / 8;
-  if (data->size() < needed) {
-    return Err{Error::protocol("answer carries " + std::to_string(data->size() * 8) + " states, " +
-                               std::to_string(count) + " requested")};
-  }
+  if (auto fits = check_read_byte_count(function, count, data->size()); !fits) return Err{fits.take_error()};
   std::vector<bool> states(count);
   for (std::size_t i = 0; i < count; ++i)
     states[i] = (((*data)[i / 8] >> (i % 8)) & 1U) != 0;
@@ -104,12 +110,13 @@ Result<std::vector<bool>> decode_bits_answer(std::span<const std::uint8_t> answe
 }
 
 Result<std::vector<std::uint16_t>> decode_registers_answer(std::span<const std::uint8_t> answer,
-                                                           FunctionCode function) {
+                                                           FunctionCode function, std::uint16_t count) {
   auto data = read_answer_data(answer, function);
   if (!data) return Err{data.take_error()};
   if (data->size() % 2 != 0) {
     return Err{Error::protocol("answer with an odd byte count " + std::to_string(data->size()))};
   }
+  if (auto fits = check_read_byte_count(function, count, data->size()); !fits) return Err{fits.take_error()};
   std::vector<std::uint16_t> words(data->size() / 2);
   for (std::size_t i = 0; i < words.size(); ++i)
     words[i] = get_u16(*data, 2 * i);

@@ -36,12 +36,16 @@ Pdu encode_write_single(FunctionCode function, std::uint16_t address, std::uint1
 Result<Pdu> encode_write_multiple_coils(std::uint16_t address, const std::vector<bool>& states);
 Result<Pdu> encode_write_multiple_registers(std::uint16_t address, std::span<const std::uint16_t> values);
 
+// Whether a read answer's byte count is what a read of `count` takes: ceil(count / 8) bytes for coils and
+// discrete inputs, 2 * count for registers. The error says what came and what was asked.
+Status check_read_byte_count(FunctionCode function, std::uint16_t count, std::size_t byte_count);
+
 // The answer to a read of coils or discrete inputs: exactly `count` states.
 Result<std::vector<bool>> decode_bits_answer(std::span<const std::uint8_t> answer, FunctionCode function,
                                              std::uint16_t count);
-// The answer to a read of holding or input registers: the words it carries.
+// The answer to a read of `count` holding or input registers: its words.
 Result<std::vector<std::uint16_t>> decode_registers_answer(std::span<const std::uint8_t> answer,
-                                                           FunctionCode function);
+                                                           FunctionCode function, std::uint16_t count);
 // The answer to a write; the echoed address, value or quantity is not compared with the request.
 Status decode_write_answer(std::span<const std::uint8_t> answer, FunctionCode function);
 

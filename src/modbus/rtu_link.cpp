@@ -33,17 +33,18 @@ std::optional<std::size_t> answer_frame_size(std::uint8_t function, std::uint8_t
 }
 
 // Whether an answer frame (unit, function, third byte ...) can be the answer to the request: a read's byte
-// count must be what its count asks for; an exception or a write's answer carries nothing to compare.
+// count must be what its count takes; an exception or a write's answer carries nothing to compare.
 bool fits_request(std::span<const std::uint8_t> answer, std::span<const std::uint8_t> request) {
   if ((answer[1] & 0x80U) != 0 || request.size() < 5) return true;
-  const std::size_t count = (std::size_t{request[3]} << 8) | request[4];
-  switch (static_cast<FunctionCode>(request[0])) {
+  const auto function = static_cast<FunctionCode>(request[0]);
+  switch (function) {
     case FunctionCode::read_coils:
     case FunctionCode::read_discrete_inputs:
-      return answer[2] == (count + 7) / 8;
     case FunctionCode::read_holding_registers:
     case FunctionCode::read_input_registers:
-      return answer[2] == 2 * count;
+      return check_read_byte_count(function, static_cast<std::uint16_t>((request[3] << 8) | request[4]),
+                                   answer[2])
+          .ok();
     default:
       return true;
   }

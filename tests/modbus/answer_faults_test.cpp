@@ -117,9 +117,99 @@ TEST_F(AnswerFaultTest, TcpAnswersThatDoNotFitTheRequestFailCleanly) {
          return mbap(r, {0x83, 2, 0});
        },
        ErrorKind::protocol, "exception answer of 3 bytes, expected 2"},
+      {"four registers for two",
+       [&](const Bytes& r) {
+         return mbap(r, {3, 8, 0, 11, 0, 12, 0, 13, 0, 14});
+       },
+       ErrorKind::protocol, "answer carries 4 registers, 2 requested"},
+      {"one register for two",
+       [&](const Bytes& r) {
+         return mbap(r, {3, 2, 0, 11});
+       },
+       ErrorKind::protocol, "answer carries 1 register, 2 requested"},
   };
   for (const auto& c : cases)
     expect_fault_then_recovery(client, c);
+}
+
+// A read of any of the four kinds, its states widened to words.
+modbus::Result<std::vector<std::uint16_t>> read_as_words(modbus::Client& client, std::uint8_t function,
+                                                         std::uint16_t address, std::uint16_t count) {
+  const auto widen =
+      [](modbus::Result<std::vector<bool>> states) -> modbus::Result<std::vector<std::uint16_t>> {
+    if (!states) return Err{states.take_error()};
+    return std::vector<std::uint16_t>(states->begin(), states->end());
+  };
+  switch (function) {
+    case 1:
+      return widen(client.read_coils(address, count));
+    case 2:
+      return widen(client.read_discrete_inputs(address, count));
+    case 3:
+      return client.read_holding_registers(address, count);
+    default:
+      return client.read_input_registers(address, count);
+  }
+}
+
+// The values of fill_pattern from address 0.
+std::vector<std::uint16_t> pattern(std::uint8_t function, std::uint16_t count) {
+  std::vector<std::uint16_t> values;
+  for (std::uint16_t n = 0; n < count; ++n) {
+    switch (function) {
+      case 1:
+        values.push_back(n % 2 == 0 ? 1 : 0);
+        break;
+      case 2:
+        values.push_back(n % 3 == 0 ? 1 : 0);
+        break;
+      case 3:
+        values.push_back(n);
+        break;
+      default:
+        values.push_back(static_cast<std::uint16_t>(65535 - n));
+    }
+  }
+  return values;
+}
+
+// Each read with the request's transaction id but a byte count that another count takes; the same link's
+// next read of that kind gets its own answer.
+TEST_F(AnswerFaultTest, TcpReadsOfEachKindRefuseAnAnswerOfAnotherSize) {
+  auto peer = LibmodbusPeer::tcp();
+  ASSERT_TRUE(peer) << peer.error();
+  peer_ = std::move(peer).value();
+  peer_->fill_pattern(20);
+  auto client = connect_tcp(peer_->port());
+  struct SizeCase {
+    std::uint8_t function;
+    std::uint16_t count;
+    Bytes data;  // what the answer carries after its byte count
+    std::string message;
+  };
+  const std::vector<SizeCase> cases{
+      {1, 10, {0x55, 0x01, 0x00, 0x00}, "answer carries 32 states, 10 requested"},
+      {1, 9, {0x55}, "answer carries 8 states, 9 requested"},
+      {2, 4, {0x09, 0x00}, "answer carries 16 states, 4 requested"},
+      {3, 3, {0, 1, 0, 2}, "answer carries 2 registers, 3 requested"},
+      {4, 1, {0, 1, 0, 2}, "answer carries 2 registers, 1 requested"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.function});
+    peer_->set_behaviour([c, first = std::make_shared<std::atomic<bool>>(true)](const PeerRequest& request) {
+      if (!first->exchange(false)) return PeerReply::normal();
+      Bytes pdu{c.function, static_cast<std::uint8_t>(c.data.size())};
+      pdu.insert(pdu.end(), c.data.begin(), c.data.end());
+      return PeerReply::raw_bytes(mbap(request.adu, pdu));
+    });
+    auto failed = read_as_words(client, c.function, 0, c.count);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, ErrorKind::protocol);
+    EXPECT_EQ(failed.error().message, c.message);
+    auto next = read_as_words(client, c.function, 0, c.count);
+    ASSERT_TRUE(next) << next.error().message;
+    EXPECT_EQ(*next, pattern(c.function, c.count));
+  }
 }
 
 TEST_F(AnswerFaultTest, RtuAnswersThatDoNotFitTheRequestFailCleanly) {

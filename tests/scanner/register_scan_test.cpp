@@ -75,6 +75,27 @@ TEST_F(ScanFixture, ATransportFailureIsCountedAsScannedWithoutReReads) {
   EXPECT_EQ(peer_->requests_received(), 1U);
 }
 
+// The batch at 5 is answered under its transaction id with seven registers: a failed batch, so nothing is
+// listed for it, least of all addresses past the end of the range.
+TEST_F(ScanFixture, ABatchAnsweredWithMoreRegistersThanAskedIsAFailedBatch) {
+  peer_->set_behaviour([](const PeerRequest& request) {
+    if (request.address != 5) return PeerReply::normal();
+    std::vector<std::uint8_t> frame{request.adu[0], request.adu[1], 0, 0, 0, 17, 1, 3, 14};
+    frame.resize(frame.size() + 14, 0x21);
+    return PeerReply::raw_bytes(frame);
+  });
+  const auto answer = backend_.call("scan_registers", scan_args({3}, 0, 9, 5));
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  std::vector<Event> expected;
+  for (int address = 0; address < 5; ++address)
+    expected.push_back(result(3, address, 0, "Zero"));
+  expected.push_back(progress(3, 5, 10, 5));
+  expected.push_back(progress(3, 10, 10, 5));
+  expected.push_back(complete(3, 5));
+  expect_events(backend_.events(), expected);
+  EXPECT_EQ(peer_->requests_received(), 2U);
+}
+
 // Over a serial line at 9600 baud the first batch is answered 150 ms after the request's limit, while the
 // next batch waits: with as many registers as the late answer, or fewer. Its values never stand under the
 // next batch's addresses.
