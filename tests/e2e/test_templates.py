@@ -40,6 +40,26 @@ class TemplatesTest(AppTestCase):
         finally:
             connection.close()
 
+    @staticmethod
+    def group_headings(app):
+        """The details' group headings in order, gathered while the list, which draws only what is in sight, is
+        scrolled from its top to its end and back."""
+        return app.run("""
+          const list = document.querySelector('[role=tabpanel] section > button[aria-expanded]').closest('.overflow-y-auto');
+          const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+          const seen = [];
+          for (let top = 0; ; top += list.clientHeight / 2) {
+            list.scrollTop = top;
+            await frame();
+            for (const button of list.querySelectorAll('section > button[aria-expanded]')) {
+              if (!seen.includes(button.textContent)) seen.push(button.textContent);
+            }
+            if (list.scrollTop + list.clientHeight >= list.scrollHeight) break;
+          }
+          list.scrollTop = 0;
+          await frame();
+          return seen;""")
+
     def open_templates(self):
         app = self.start()
         app.press(CONTROL, "7")
@@ -66,7 +86,7 @@ class TemplatesTest(AppTestCase):
         app.find_text("SDM630", tag="h2")
         app.find_text("| RTU", exact=False)
         app.find_text("Byte order: ABCD")
-        groups = app.run("return [...document.querySelectorAll('section > button[aria-expanded]')].map((b) => b.textContent);")
+        groups = self.group_headings(app)
         self.assertGreater(len(groups), 1)
         for group in groups:
             self.assertRegex(group, r"^.* \(\d+\)$")
@@ -146,6 +166,31 @@ class TemplatesTest(AppTestCase):
             self.assertGreaterEqual(width, needed, label)
         app.run("document.querySelector('[role=tabpanel] td select').scrollIntoView({ block: 'center' });")
         self.shot(app, "editor-1024x600")
+
+    def test_the_details_of_ten_thousand_registers_draw_only_what_is_in_sight(self):
+        app = self.start()
+        template = app.run("const template = await window.__KORVANE_IPC__.invoke('load_template', { id: 'eastron-sdm630' });"
+                           "return template;")
+        template.update(id="", source="user", model="Groot",
+                        registers=[dict(template["registers"][0], address=2 * n, label=f"Waarde {n}",
+                                        group=f"Groep {n // 10}") for n in range(10000)])
+        app.run("await window.__KORVANE_IPC__.invoke('save_user_template', { template: args[0] });", template)
+        app.press(CONTROL, "7")
+        app.click(app.find_text("Details", tag="button", within=self.card(app, "Groot")))
+        app.find_text("FC04 | 10000 registers | RTU")
+        drawn = "return [...document.querySelectorAll('[role=tabpanel] [role=row]')].map((row) => row.textContent);"
+        first = app.run(drawn)
+        self.assertLess(len(first), 200)
+        self.assertIn("Waarde 0", first[1])
+        self.shot(app, "details-10000")
+
+        app.run("const list = document.querySelector('[role=tabpanel] .overflow-y-auto');"
+                "list.scrollTop = list.scrollHeight;")
+        app.find_text("Groep 999 (10)", tag="button")
+        last = app.wait_for(lambda: (lambda rows: rows if any("Waarde 9999" in row for row in rows) else None)(
+            app.run(drawn)), what="the last register drawn")
+        self.assertLess(len(last), 200)
+        self.shot(app, "details-10000-end")
 
     def test_use_in_explorer_hands_the_template_over_through_session_storage(self):
         app = self.open_templates()

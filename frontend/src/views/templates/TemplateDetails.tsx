@@ -1,9 +1,11 @@
-import { ChevronDown, ChevronRight, Copy, Download, ExternalLink } from 'lucide-react';
+import { Copy, Download, ExternalLink } from 'lucide-react';
+import { useMemo } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { BackButton } from '../../common/FormButtons';
 import type { DeviceTemplate } from '../../types';
+import { RegisterList } from './RegisterList';
 import { TagChip } from './TemplateCard';
-import { addressText, byteOrderText, defaultsText, functionCodeText, registerGroups, summaryText } from './templateDetails';
+import { byteOrderText, defaultsText, registerGroups, summaryText } from './templateDetails';
 
 interface TemplateDetailsProps {
   template: DeviceTemplate;
@@ -14,8 +16,6 @@ interface TemplateDetailsProps {
   onCopyAndEdit: () => void;
   onExport: () => void;
 }
-
-const columns = ['Adres', 'FC', 'Label', 'Eenheid', 'Type', 'Bytes', 'Beschrijving'];
 
 const plainButton =
   'flex items-center gap-1.5 rounded border border-neutral-600 px-3 py-1.5 text-sm text-neutral-300 hover:bg-neutral-800';
@@ -29,9 +29,10 @@ export function TemplateDetails({
   onCopyAndEdit,
   onExport,
 }: TemplateDetailsProps) {
+  const groups = useMemo(() => registerGroups(template.registers), [template.registers]);
   return (
-    <div className="space-y-4">
-      <header className="flex items-center gap-4">
+    <div className="flex h-full flex-col gap-4">
+      <header className="flex shrink-0 items-center gap-4">
         <BackButton onClick={onBack}>Terug</BackButton>
         <div className="min-w-0">
           <div className="text-xs text-neutral-500">{template.manufacturer}</div>
@@ -58,7 +59,7 @@ export function TemplateDetails({
           </button>
         </div>
       </header>
-      <section className="space-y-2 rounded-lg border border-neutral-700 bg-[#171717] p-4 text-sm">
+      <section className="shrink-0 space-y-2 rounded-lg border border-neutral-700 bg-[#171717] p-4 text-sm">
         <p className="text-neutral-300">{template.description}</p>
         <div className="flex flex-wrap items-center gap-x-6 gap-y-1 font-mono text-xs text-neutral-400">
           <span>{summaryText(template)}</span>
@@ -76,48 +77,7 @@ export function TemplateDetails({
           </div>
         )}
       </section>
-      {registerGroups(template.registers).map((group) => {
-        const open = expandedGroups.has(group.name);
-        return (
-          <section key={group.name} className="rounded-lg border border-neutral-700 bg-[#1a1a1a]">
-            <button
-              type="button"
-              aria-expanded={open}
-              onClick={() => onToggleGroup(group.name)}
-              className="flex w-full items-center gap-2 px-4 py-2 text-left text-sm font-medium text-neutral-200"
-            >
-              {open ? <ChevronDown size={14} /> : <ChevronRight size={14} />}
-              {`${group.name} (${group.registers.length})`}
-            </button>
-            {open && (
-              <table className="w-full text-left text-xs">
-                <thead className="text-neutral-500">
-                  <tr>
-                    {columns.map((column) => (
-                      <th key={column} className="px-4 py-1.5 font-normal">
-                        {column}
-                      </th>
-                    ))}
-                  </tr>
-                </thead>
-                <tbody className="text-neutral-300">
-                  {group.registers.map((register, index) => (
-                    <tr key={index} className="border-t border-neutral-800">
-                      <td className="px-4 py-1 font-mono">{addressText(register.address)}</td>
-                      <td className="px-4 py-1 font-mono">{functionCodeText(register.function_code)}</td>
-                      <td className="px-4 py-1">{register.label}</td>
-                      <td className="px-4 py-1">{register.unit}</td>
-                      <td className="px-4 py-1 font-mono">{register.data_type}</td>
-                      <td className="px-4 py-1 font-mono">{register.byte_order}</td>
-                      <td className="px-4 py-1 text-neutral-400">{register.description}</td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
-            )}
-          </section>
-        );
-      })}
+      <RegisterList groups={groups} expandedGroups={expandedGroups} onToggleGroup={onToggleGroup} />
     </div>
   );
 }

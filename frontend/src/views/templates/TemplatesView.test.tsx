@@ -304,8 +304,11 @@ describe('TemplatesView details', () => {
 
     const groups = screen.getAllByRole('button', { expanded: true });
     expect(groups.map((button) => button.textContent)).toEqual(['Spanning (2)', 'Stroom (1)']);
-    const table = (group: string) => screen.getByRole('button', { name: group }).closest('section')!.querySelector('table');
-    const rows = [...table('Spanning (2)')!.querySelectorAll('tr')].map((row) => [...row.children].map((cell) => cell.textContent));
+    const table = (group: string) =>
+      screen.getByRole('button', { name: group }).closest('section')!.querySelector('[role=table]');
+    const rows = [...table('Spanning (2)')!.querySelectorAll('[role=row]')].map((row) =>
+      [...row.children].map((cell) => cell.textContent),
+    );
     expect(rows).toEqual([
       ['Adres', 'FC', 'Label', 'Eenheid', 'Type', 'Bytes', 'Beschrijving'],
       ['0x0000', 'FC04', 'Voltage L1', 'V', 'float32', 'ABCD', 'Fase 1 spanning'],
@@ -323,6 +326,30 @@ describe('TemplatesView details', () => {
     expect(await clipboardText()).toBe('{\n  "id": "eastron-sdm630"\n}');
     await user.click(screen.getByRole('button', { name: 'Terug' }));
     expect(cardModels()).toEqual(['Heat 1', 'SDM630']);
+  });
+
+  it('draws only the groups and rows in sight of a template of 10,000 registers, and the last ones at its end', async () => {
+    const registers = Array.from({ length: 10000 }, (_, index) =>
+      register({ address: 2 * index, label: `Waarde ${index}`, group: `Groep ${Math.floor(index / 10)}` }),
+    );
+    templates = [{ ...sdm630, id: 'big', model: 'Groot', registers }];
+    const { user } = await renderTemplates();
+    await openDetails(user, 'Groot');
+    expect(screen.getByText('FC04 | 10000 registers | RTU')).toBeInTheDocument();
+    const drawn = () => screen.getAllByRole('cell').filter((cell) => cell.textContent?.startsWith('Waarde '));
+    expect(drawn().length).toBeGreaterThan(10);
+    expect(drawn().length).toBeLessThan(200);
+    expect(drawn()[0]).toHaveTextContent('Waarde 0');
+
+    // jsdom lays nothing out: the list is scrolled to its end by hand.
+    const list = screen.getByRole('button', { name: 'Groep 0 (10)' }).closest('section')!.parentElement!.parentElement!;
+    Object.defineProperty(list, 'scrollTop', { value: parseFloat((list.firstElementChild as HTMLElement).style.height), configurable: true });
+    act(() => list.dispatchEvent(new Event('scroll')));
+    expect(screen.getByRole('button', { name: 'Groep 999 (10)' })).toHaveAttribute('aria-expanded', 'true');
+    expect(drawn().at(-1)).toHaveTextContent('Waarde 9999');
+    expect(drawn().length).toBeLessThan(200);
+    await user.click(screen.getByRole('button', { name: 'Groep 999 (10)' }));
+    expect(screen.getByRole('button', { name: 'Groep 999 (10)' })).toHaveAttribute('aria-expanded', 'false');
   });
 
   it('shows a template without registers with an empty code list and no groups', async () => {

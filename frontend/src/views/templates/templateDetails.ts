@@ -39,3 +39,46 @@ export function registerGroups(registers: TemplateRegister[]): RegisterGroup[] {
   }
   return [...groups].map(([name, members]) => ({ name, registers: members }));
 }
+
+// Heights in pixels of the details' register list, which draws only what is in sight.
+export const groupGap = 16;
+export const headingHeight = 36;
+export const columnsHeight = 28;
+export const rowHeight = 25;
+
+/** One line of the list as its scroller counts them: a group's heading (with its column names when open) or a row. */
+export interface DetailLine {
+  key: string;
+  group: number;
+  /** The register's place in its group; -1 for the heading. */
+  row: number;
+  size: number;
+}
+
+/** Where a group's box stands in the list. */
+export interface GroupBox {
+  top: number;
+  height: number;
+  open: boolean;
+}
+
+/** The lines and group boxes of the groups, the expanded ones with a line per register, the groups apart by a gap. */
+export function detailLayout(
+  groups: RegisterGroup[],
+  expanded: ReadonlySet<string>,
+): { lines: DetailLine[]; boxes: GroupBox[] } {
+  const lines: DetailLine[] = [];
+  const boxes: GroupBox[] = [];
+  let top = 0;
+  groups.forEach((group, index) => {
+    const open = expanded.has(group.name);
+    const gap = index === 0 ? 0 : groupGap;
+    const head = headingHeight + (open ? columnsHeight : 0);
+    const rows = open ? group.registers.length : 0;
+    lines.push({ key: `g${index}`, group: index, row: -1, size: gap + head });
+    for (let row = 0; row < rows; row++) lines.push({ key: `g${index}r${row}`, group: index, row, size: rowHeight });
+    boxes.push({ top: top + gap, height: head + rows * rowHeight, open });
+    top += gap + head + rows * rowHeight;
+  });
+  return { lines, boxes };
+}

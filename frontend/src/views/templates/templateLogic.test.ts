@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { DeviceTemplate, TemplateRegister, TemplateSummary } from '../../types';
 import { categoryCaption, newTemplate } from './templateChoices';
-import { addressText, byteOrderText, defaultsText, registerGroups, summaryText } from './templateDetails';
+import { addressText, byteOrderText, defaultsText, detailLayout, registerGroups, summaryText } from './templateDetails';
 import { addTag, copyForEditing, editorJson } from './templateEditing';
 import { cardTags, emptyListText, listArguments, sortTemplates } from './templateList';
 
@@ -130,6 +130,26 @@ describe('details texts', () => {
       ['Stroom', ['I1']],
     ]);
     expect(registerGroups([])).toEqual([]);
+  });
+
+  it('lays out the groups apart by a gap, an open one with its column names and a line per register', () => {
+    const groups = registerGroups([
+      register({ label: 'V1', group: 'Spanning' }),
+      register({ label: 'I1', group: 'Stroom' }),
+      register({ label: 'V2', group: 'Spanning' }),
+    ]);
+    const { lines, boxes } = detailLayout(groups, new Set(['Spanning']));
+    expect(lines.map((line) => [line.group, line.row, line.size])).toEqual([
+      [0, -1, 36 + 28],
+      [0, 0, 25],
+      [0, 1, 25],
+      [1, -1, 16 + 36],
+    ]);
+    expect(boxes).toEqual([
+      { top: 0, height: 36 + 28 + 2 * 25, open: true },
+      { top: 114 + 16, height: 36, open: false },
+    ]);
+    expect(new Set(lines.map((line) => line.key)).size).toBe(lines.length);
   });
 
   it('writes addresses as four upper-case hexadecimal digits', () => {
