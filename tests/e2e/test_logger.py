@@ -109,7 +109,9 @@ class LoggerTest(AppTestCase):
                      what="three live points")
         first_count = int(self.figures(app)[1][0][0])
         app.wait_for(lambda: int(self.figures(app)[1][0][0]) > first_count, limit=5, what="a growing chart")
-        line, ((_, v_min, v_max, _), (_, f_min, f_max, _)) = self.figures(app)
+        line, groups = self.figures(app)
+        # In the order first met: a first cycle partly sent before the view listened may put Frequency first.
+        (_, f_min, f_max, _), (_, v_min, v_max, _) = sorted(groups, key=lambda group: float(group[1]))
         self.assertTrue(line.startswith("Sessie: Meterkast e2e  Records: "), line)
         self.assertLessEqual({v_min, v_max}, VOLTAGES)
         self.assertLessEqual({f_min, f_max}, FREQUENCIES)
