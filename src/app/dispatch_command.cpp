@@ -2,6 +2,7 @@
 
 #include "app/command_tables/command_table.hpp"
 #include "app/lib.hpp"
+#include "app/setup_done.hpp"
 #include "platform/runtime.hpp"
 
 namespace korvane::app {
@@ -28,6 +29,7 @@ bool dispatch_command(platform::App& app, platform::Request& request) {
     return true;
   }
   platform::spawn([entry, &app, request = std::move(request)] {
+    if (auto setup = app.state<SetupDone>()) setup->ready.wait();
     request.reply(entry->handler(entry->name, app, request.args));
   });
   return true;

@@ -22,6 +22,11 @@ void register_startup_states(platform::App& app);
 // A failing step is a fatal stop.
 void setup_application(platform::App& app);
 
+// Runs `setup_application` beside the calling thread and returns at once, so that the window's thread serves
+// the page while the database is made ready (its first creation syncs the file dozens of times). Until then
+// the commands that run as tasks wait for it; none that answers on the window's thread uses the database.
+void start_setup_application(platform::App& app);
+
 Result<db::Database> init_database(const platform::App& app);
 Status<> init_templates_table(db::Database& db);
 

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ namespace korvane {
 namespace {
 
 using testing::Backend;
+using testing::Json;
 
 struct Column {
   std::string name;
@@ -101,6 +104,24 @@ TEST(DatabaseSetup, SecondStartChangesNothingAndKeepsEveryRow) {
     EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + table), 1) << table;
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM device_templates WHERE id = 't1' AND source = 'user'"), 1);
+}
+
+TEST(DatabaseSetup, ACommandSentWhileTheDatabaseIsSetUpBesideTheWindowWaitsForItAndAnswers) {
+  Backend backend;
+  // As the program holds it: tasks may outlive the test.
+  auto* app = new platform::App();
+  app->set_identifier(backend.app().identifier() + "-beside");
+  app::register_startup_states(*app);
+  app::start_setup_application(*app);
+  auto answer = std::make_shared<std::promise<platform::CommandResult>>();
+  auto answered = answer->get_future();
+  platform::invoke_command(*app, app::dispatch_command,
+                           {"list_profiles", Json::object(),
+                            [answer](const platform::CommandResult& result) { answer->set_value(result); }});
+  ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  auto result = answered.get();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result.value(), Json::array());
 }
 
 class DatabaseFailure : public ::testing::Test {
