@@ -73,6 +73,13 @@ std::int64_t Database::changes() const {
   return sqlite3_changes64(db_);
 }
 
+void Database::trim_cache(std::int64_t limit) {
+  int used = 0;
+  int highest = 0;
+  if (sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK) return;
+  if (used > limit) (void)sqlite3_db_release_memory(db_);
+}
+
 Status<> Database::execute_batch(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

@@ -38,6 +38,8 @@ class Database {
   // Prepares, binds nothing, and runs a statement that returns no rows; gives the number of changed rows.
   Result<std::int64_t> execute(std::string_view sql);
   std::int64_t changes() const;
+  // Hands the page cache's unused pages back once the cache holds more than `limit` bytes.
+  void trim_cache(std::int64_t limit);
 
   std::string last_error() const;
   sqlite3* handle() const { return db_; }
