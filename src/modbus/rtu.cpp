@@ -9,6 +9,13 @@ namespace {
 constexpr std::uint64_t kLongestAnswerBytes = 256;
 constexpr std::chrono::milliseconds kBaseTimeout{1000};
 
+// Rounded up, so that waits counted in characters are never short.
+std::chrono::nanoseconds character_time(const SerialSettings& settings) {
+  if (settings.baud == 0) return {};
+  const std::uint64_t bits = std::uint64_t{settings.bits_per_character()} * 1'000'000'000;
+  return std::chrono::nanoseconds((bits + settings.baud - 1) / settings.baud);
+}
+
 }  // namespace
 
 std::chrono::microseconds quiet_guard(const SerialSettings& settings) {
@@ -28,9 +35,11 @@ std::chrono::milliseconds default_timeout(const SerialSettings& settings) {
 Client attach(SerialLine line, std::uint8_t unit) {
   const auto timeout = default_timeout(line.settings());
   const auto guard = quiet_guard(line.settings());
-  return Client(std::make_unique<RtuLink>(
-                    std::make_unique<FdStream>(line.release_fd(), FdStream::Kind::terminal), guard),
-                unit, timeout);
+  const auto character = character_time(line.settings());
+  return Client(
+      std::make_unique<RtuLink>(std::make_unique<FdStream>(line.release_fd(), FdStream::Kind::terminal),
+                                guard, character),
+      unit, timeout);
 }
 
 }  // namespace korvane::modbus::rtu

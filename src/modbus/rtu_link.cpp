@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "modbus/crc.hpp"
 
@@ -12,6 +13,23 @@ namespace {
 
 // Every answer frame has at least unit id, function code, one more byte and the CRC.
 constexpr std::size_t kFrameStart = 3;
+constexpr std::uint8_t kBroadcastUnit = 0;
+// The serial line's turnaround delay after a broadcast, in which the devices carry it out.
+constexpr std::chrono::milliseconds kBroadcastTurnaround{100};
+// A write's answer echoes function code, address and value or quantity.
+constexpr std::size_t kWriteEcho = 5;
+
+bool is_write(std::uint8_t function) {
+  switch (static_cast<FunctionCode>(function)) {
+    case FunctionCode::write_single_coil:
+    case FunctionCode::write_single_register:
+    case FunctionCode::write_multiple_coils:
+    case FunctionCode::write_multiple_registers:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The length of a whole answer frame from its function code and third byte; none for a function
 // whose answer this client cannot frame.
@@ -51,11 +69,12 @@ bool fits_request(std::span<const std::uint8_t> answer, std::span<const std::uin
 }
 
 std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t> request) {
-  std::vector<std::uint8_t> adu{unit};
-  adu.insert(adu.end(), request.begin(), request.end());
-  const std::uint16_t crc = crc16(adu);
-  adu.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-  adu.push_back(static_cast<std::uint8_t>(crc >> 8));
+  std::vector<std::uint8_t> adu(1 + request.size() + 2);
+  adu[0] = unit;
+  std::copy(request.begin(), request.end(), adu.begin() + 1);
+  const std::uint16_t crc = crc16(std::span(adu).first(1 + request.size()));
+  adu[1 + request.size()] = static_cast<std::uint8_t>(crc & 0xFF);
+  adu[2 + request.size()] = static_cast<std::uint8_t>(crc >> 8);
   return adu;
 }
 
@@ -63,6 +82,7 @@ std::vector<std::uint8_t> frame(std::uint8_t unit, std::span<const std::uint8_t>
 
 Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
+  if (unit == kBroadcastUnit && !request.empty() && is_write(request[0])) return broadcast(request, timeout);
   if (late_unit_ == unit) {
     wait_for_quiet(timeout);
     late_unit_.reset();
@@ -70,6 +90,19 @@ Result<Pdu> RtuLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
   auto answer = exchange(unit, request, timeout);
   if (!answer && answer.error().kind == ErrorKind::timeout) late_unit_ = unit;
   return answer;
+}
+
+Result<Pdu> RtuLink::broadcast(std::span<const std::uint8_t> request, std::chrono::milliseconds timeout) {
+  const Wait wait = start_wait(timeout);
+  const auto adu = frame(kBroadcastUnit, request);
+  stream_->discard_input();
+  received_.clear();
+  if (auto sent = send_frame(*stream_, adu, wait); !sent) return Err{sent.take_error()};
+  // The frame and 3.5 characters, in halves of a character.
+  const auto on_the_wire = character_time_ * (2 * adu.size() + 7) / 2;
+  std::this_thread::sleep_for(on_the_wire + kBroadcastTurnaround);
+  return Pdu(request.begin(),
+             request.begin() + static_cast<std::ptrdiff_t>(std::min(request.size(), kWriteEcho)));
 }
 
 void RtuLink::wait_for_quiet(std::chrono::milliseconds limit) {

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto stream = std::make_unique<ScriptedStream>(std::span(data + 4, size - 4), piece);
   std::unique_ptr<Link> link;
   if (rtu) {
-    link = std::make_unique<RtuLink>(std::move(stream), std::chrono::microseconds(0));
+    link = std::make_unique<RtuLink>(std::move(stream), std::chrono::microseconds(0),
+                                     std::chrono::nanoseconds(0));
   } else {
     link = std::make_unique<TcpLink>(std::move(stream));
   }
