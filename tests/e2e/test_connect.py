@@ -204,6 +204,30 @@ class ConnectTest(AppTestCase):
         app.click(self.button(app, "Connect"))
         app.find_text("invalid args `port` for command `connect_tcp`:", exact=False, tag="p")
 
+    def test_the_error_text_below_a_few_profiles_is_brought_into_sight(self):
+        port = unused_port("127.43.0.3")
+        app = self.start()
+        for number in range(1, 6):
+            app.run("await window.__KORVANE_IPC__.invoke('save_profile', { profile: args[0] });",
+                    {"id": None, "name": f"Kast {number}", "conn_type": "tcp", "tcp_ip": f"127.43.0.{number}",
+                     "tcp_port": 502, "rtu_port": None, "rtu_baud": None, "rtu_parity": None, "rtu_stop_bits": None,
+                     "slave_id": 1, "registers": []})
+        # The view lists the profiles when it opens.
+        app.press(CONTROL, "2")
+        app.press(CONTROL, "1")
+        app.find_text("Kast 5", within=app.find("[role=tabpanel]"))
+        self.fill_tcp_form(app, "127.43.0.3", port)
+        app.click(self.button(app, "Connect"))
+        error = app.find_text("Connection failed: ", exact=False, tag="p")
+        app.run("await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));")
+        panel_bottom, error_top, error_bottom = app.run(
+            "const panel = document.querySelector('[role=tabpanel]').getBoundingClientRect();"
+            "const error = args[0].getBoundingClientRect();"
+            "return [panel.bottom, error.top, error.bottom];", error)
+        self.assertGreater(error_top, 0)
+        self.assertLessEqual(error_bottom, panel_bottom)
+        self.shot(app, "error-in-sight")
+
     def test_an_exception_answer_shows_in_the_quick_test_box(self):
         peer = self.peer("--tcp", "0", "--host", "127.43.0.3", "--exception-range", "1:0-0:2")
         app = self.start()

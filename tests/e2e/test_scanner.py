@@ -139,6 +139,18 @@ class ScannerTest(AppTestCase):
         self.assertEqual(app.text_of(line), stopped_at)
         self.snap(app, "stopped")
 
+    def test_a_range_that_is_not_numbers_shows_no_estimate(self):
+        app = self.start()
+        app.press(CONTROL, SHIFT, "d")
+        self.open_scanner(app)
+        app.find_text("Geschatte scantijd: ~1s")
+        self.set_range(app, "0", "99x")
+        app.wait_until("!document.querySelector('[role=tabpanel]').innerText.includes('Geschatte scantijd')")
+        self.assertNotIn("NaN", app.run("return document.querySelector('[role=tabpanel]').innerText;"))
+        self.snap(app, "range-not-numbers")
+        self.set_range(app, "0", "999")
+        app.find_text("Geschatte scantijd: ~1s")
+
     def test_demo_mode_shows_the_demo_results_without_a_link(self):
         app = self.start()
         app.press(CONTROL, SHIFT, "d")

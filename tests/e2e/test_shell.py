@@ -71,6 +71,22 @@ class ShellTest(AppTestCase):
         app.press(CONTROL, "/")
         app.wait_until("!document.body.innerText.includes('Keyboard Shortcuts')")
 
+    def test_the_console_dragged_to_half_the_window_stays_within_half_when_the_window_shrinks(self):
+        app = self.start()
+        edge = app.find("[aria-label=Console] [role=separator]")
+        app.session.post("actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                                                  "actions": [{"type": "pointerMove", "origin": edge, "x": 0, "y": 0},
+                                                              {"type": "pointerDown", "button": 0},
+                                                              {"type": "pointerMove", "origin": "pointer", "x": 0,
+                                                               "y": -600, "duration": 100},
+                                                              {"type": "pointerUp", "button": 0}]}]})
+        app.session.driver.request("DELETE", f"{app.session.path}/actions")
+        app.wait_until("document.querySelector('[aria-label=Console]').getBoundingClientRect().height === 400")
+        app.session.set_window_size(1024, 600)
+        app.wait_until("innerHeight === 600")
+        app.wait_until("document.querySelector('[aria-label=Console]').getBoundingClientRect().height === 300")
+        app.screenshot("console-after-shrink")
+
     def test_ctrl_k_focuses_the_first_search_field_and_the_templates_tab(self):
         app = self.start()
         app.press(CONTROL, "k")
