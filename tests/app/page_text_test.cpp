@@ -83,19 +83,24 @@ class PageTextTest : public ::testing::Test {
 
   void TearDown() override { backend_.app().set_event_sink({}); }
 
-  void post(const Json& message) {
-    auto taken = channel_->receive(message.dump(), kPage);
+  void post(const Json& message) { post_text(message.dump()); }
+
+  void post_text(const std::string& message) {
+    auto taken = channel_->receive(message, kPage);
     ASSERT_TRUE(taken) << taken.error();
   }
 
   std::uint64_t send(const std::string& kind, const std::string& name, const Json& args) {
+    return send_text(kind, name, args.dump());
+  }
+
+  // The arguments as the page's script writes them, with escapes that a parsed value never writes.
+  std::uint64_t send_text(const std::string& kind, const std::string& name, const std::string& args) {
     const std::uint64_t call = next_call_++;
-    post({{"key", kKey},
-          {"document", kDocument},
-          {"kind", kind},
-          {"call", call},
-          {"name", name},
-          {"args", args}});
+    std::string message =
+        Json{{"key", kKey}, {"document", kDocument}, {"kind", kind}, {"call", call}, {"name", name}}.dump();
+    message.insert(message.size() - 1, ",\"args\":" + args);
+    post_text(message);
     return call;
   }
 
@@ -126,9 +131,14 @@ class PageTextTest : public ::testing::Test {
 
   // The text of a command's successful answer, as the page received it.
   std::string answer_text(const std::string& command, const Json& args = Json::object()) {
-    const auto call = send("command", command, args);
-    const auto values = values_after("{\"c\":" + std::to_string(call) + ",\"ok\":");
-    EXPECT_EQ(values.size(), 1U) << command << " did not answer: " << received();
+    return outcome_text(command, args.dump(), "ok");
+  }
+
+  // The text of a command's answer of that outcome ("ok" or "err") to arguments written as text.
+  std::string outcome_text(const std::string& command, const std::string& args, const std::string& outcome) {
+    const auto call = send_text("command", command, args);
+    const auto values = values_after("{\"c\":" + std::to_string(call) + ",\"" + outcome + "\":");
+    EXPECT_EQ(values.size(), 1U) << command << " did not answer with " << outcome << ": " << received();
     return values.empty() ? "" : values.front();
   }
 
@@ -164,6 +174,28 @@ class PageTextTest : public ::testing::Test {
   bool woken_ = false;
   std::string received_;
 };
+
+TEST_F(PageTextTest, ALoneSurrogateInAnArgumentIsReadAsTheReplacementCharacter) {
+  // The greeting of names that the page's script wrote with escapes.
+  const std::pair<std::string, std::string> greetings[] = {
+      {R"("a\uD800b")", "a\uFFFDb"},
+      {R"("\udc00\uD83D\uDE00\uD800\uD800")", "\uFFFD\U0001F600\uFFFD\uFFFD"},
+      {R"("\uD800\n")", "\uFFFD\\n"},
+      // An escaped backslash followed by the letters of an escape is no escape.
+      {R"("\\uD800")", "\\\\uD800"},
+  };
+  for (const auto& [name, greeted] : greetings) {
+    EXPECT_EQ(outcome_text("greet", R"({"name":)" + name + "}", "ok"),
+              "\"Hello, " + greeted + "! Welcome to Korvane Diagnostics.\"")
+        << name;
+  }
+
+  // In a key that the command ignores, and in one whose value does not convert.
+  EXPECT_EQ(outcome_text("list_log_sessions", R"({"note":"\uDBFF"})", "ok"), "[]");
+  EXPECT_EQ(outcome_text("connect_tcp", R"({"ip":"127.0.0.1","port":"\uD800","slaveId":1})", "err"),
+            "\"invalid args `port` for command `connect_tcp`: invalid type: string \\\"\uFFFD\\\", expected "
+            "u16\"");
+}
 
 TEST_F(PageTextTest, ConnectionInfoAndSerialPortEntriesInFieldOrder) {
   const auto peer = tcp_peer();
