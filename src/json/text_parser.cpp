@@ -102,6 +102,26 @@ int hex_digit(char c) {
   return -1;
 }
 
+// The value of the four hexadecimal digits at `at`, or none.
+std::optional<unsigned> hex_quad(std::string_view text, std::size_t at) {
+  if (text.size() - at < 4) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const int digit = hex_digit(text[i]);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return value;
+}
+
+bool is_leading_surrogate(unsigned unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_trailing_surrogate(unsigned unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // Whether a well-formed number that std::from_chars found out of range is too large (rather than too
 // small): the power of ten of its first significant digit decides.
 bool magnitude_too_large(std::string_view number) {
@@ -285,8 +305,8 @@ Status<> TextParser::scan_escape(std::string* out) {
   auto first = hex_escape();
   if (!first) return Err{first.take_error()};
   std::uint32_t code_point = *first;
-  if (code_point >= 0xDC00 && code_point <= 0xDFFF) return Err{error(kLoneSurrogate)};
-  if (code_point >= 0xD800 && code_point <= 0xDBFF) {
+  if (is_trailing_surrogate(code_point)) return Err{error(kLoneSurrogate)};
+  if (is_leading_surrogate(code_point)) {
     // A leading surrogate must be followed by the \u escape of a trailing one.
     for (char expected : {'\\', 'u'}) {
       if (index_ == text_.size()) return Err{error(kEofString)};
@@ -294,7 +314,7 @@ Status<> TextParser::scan_escape(std::string* out) {
     }
     auto second = hex_escape();
     if (!second) return Err{second.take_error()};
-    if (*second < 0xDC00 || *second > 0xDFFF) return Err{error(kLoneSurrogate)};
+    if (!is_trailing_surrogate(*second)) return Err{error(kLoneSurrogate)};
     code_point = (((code_point - 0xD800) << 10) | (*second - 0xDC00)) + 0x10000;
   }
   if (out != nullptr) append_utf8(*out, code_point);
@@ -623,6 +643,35 @@ Status<> check_json_text(std::string_view text) {
   auto value = parser.skip_value(true);
   if (!value) return value;
   return parser.end();
+}
+
+std::optional<std::string> with_lone_surrogates_replaced(std::string_view text) {
+  constexpr std::string_view kReplacement = "\\uFFFD";
+  std::optional<std::string> replaced;
+  // A backslash outside a string makes the text malformed anyway, so escapes are found without tracking
+  // strings; taking each escape as a pair of bytes keeps an escaped backslash from starting one.
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    if (at + 1 == text.size() || text[at + 1] != 'u') {
+      at += 2;
+      continue;
+    }
+    const auto unit = hex_quad(text, at + 2);
+    if (!unit || (!is_leading_surrogate(*unit) && !is_trailing_surrogate(*unit))) {
+      at += 2;
+      continue;
+    }
+    if (is_leading_surrogate(*unit) && text.substr(at + 6, 2) == "\\u") {
+      const auto next = hex_quad(text, at + 8);
+      if (next && is_trailing_surrogate(*next)) {
+        at += 12;
+        continue;
+      }
+    }
+    if (!replaced) replaced.emplace(text);
+    replaced->replace(at, kReplacement.size(), kReplacement);
+    at += kReplacement.size();
+  }
+  return replaced;
 }
 
 }  // namespace korvane::json

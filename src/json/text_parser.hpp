@@ -102,4 +102,8 @@ class TextParser {
 // Whether a text is exactly one JSON value surrounded by white space; the generic syntax check.
 Status<> check_json_text(std::string_view text);
 
+// The text with each \u escape of a UTF-16 surrogate that is not half of a pair made "\uFFFD", so that a
+// reader which refuses lone surrogates takes it; none when there is no such escape. The length stays.
+std::optional<std::string> with_lone_surrogates_replaced(std::string_view text);
+
 }  // namespace korvane::json

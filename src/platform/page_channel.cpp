@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "json/text_parser.hpp"
 #include "platform/app_origin.hpp"
 #include "platform/command_args.hpp"
 
@@ -55,7 +56,10 @@ PageChannel::PageChannel(App& app, Dispatcher dispatcher, ChannelSettings settin
       outbox_(std::move(wake)) {}
 
 Result<Delivery> PageChannel::receive(std::string_view text, std::string_view page_uri) {
-  Json message = Json::parse(text, nullptr, false);
+  // A page string may hold a lone surrogate (a pasted text, say). The page's JSON.stringify writes it as an
+  // escape that the parser refuses, which would fail the whole message, so it is read as U+FFFD instead.
+  const auto readable = json::with_lone_surrogates_replaced(text);
+  Json message = Json::parse(readable ? std::string_view(*readable) : text, nullptr, false);
   if (!message.is_object()) return Err("malformed channel message: not a JSON object");
   auto key = message.find("key");
   if (key == message.end() || !key->is_string() || key->get_ref<const std::string&>() != settings_.key) {

@@ -14,6 +14,7 @@
 
 #include "app/lib.hpp"
 #include "backend.hpp"
+#include "db/db_state.hpp"
 #include "libmodbus_peer.hpp"
 #include "platform/page_channel.hpp"
 
@@ -83,19 +84,24 @@ class PageTextTest : public ::testing::Test {
 
   void TearDown() override { backend_.app().set_event_sink({}); }
 
-  void post(const Json& message) {
-    auto taken = channel_->receive(message.dump(), kPage);
+  void post(const Json& message) { post_text(message.dump()); }
+
+  void post_text(const std::string& message) {
+    auto taken = channel_->receive(message, kPage);
     ASSERT_TRUE(taken) << taken.error();
   }
 
   std::uint64_t send(const std::string& kind, const std::string& name, const Json& args) {
+    return send_text(kind, name, args.dump());
+  }
+
+  // The arguments as the page's script writes them, with escapes that a parsed value never writes.
+  std::uint64_t send_text(const std::string& kind, const std::string& name, const std::string& args) {
     const std::uint64_t call = next_call_++;
-    post({{"key", kKey},
-          {"document", kDocument},
-          {"kind", kind},
-          {"call", call},
-          {"name", name},
-          {"args", args}});
+    std::string message =
+        Json{{"key", kKey}, {"document", kDocument}, {"kind", kind}, {"call", call}, {"name", name}}.dump();
+    message.insert(message.size() - 1, ",\"args\":" + args);
+    post_text(message);
     return call;
   }
 
@@ -126,9 +132,14 @@ class PageTextTest : public ::testing::Test {
 
   // The text of a command's successful answer, as the page received it.
   std::string answer_text(const std::string& command, const Json& args = Json::object()) {
-    const auto call = send("command", command, args);
-    const auto values = values_after("{\"c\":" + std::to_string(call) + ",\"ok\":");
-    EXPECT_EQ(values.size(), 1U) << command << " did not answer: " << received();
+    return outcome_text(command, args.dump(), "ok");
+  }
+
+  // The text of a command's answer of that outcome ("ok" or "err") to arguments written as text.
+  std::string outcome_text(const std::string& command, const std::string& args, const std::string& outcome) {
+    const auto call = send_text("command", command, args);
+    const auto values = values_after("{\"c\":" + std::to_string(call) + ",\"" + outcome + "\":");
+    EXPECT_EQ(values.size(), 1U) << command << " did not answer with " << outcome << ": " << received();
     return values.empty() ? "" : values.front();
   }
 
@@ -164,6 +175,28 @@ class PageTextTest : public ::testing::Test {
   bool woken_ = false;
   std::string received_;
 };
+
+TEST_F(PageTextTest, ALoneSurrogateInAnArgumentIsReadAsTheReplacementCharacter) {
+  // The greeting of names that the page's script wrote with escapes.
+  const std::pair<std::string, std::string> greetings[] = {
+      {R"("a\uD800b")", "a\uFFFDb"},
+      {R"("\udc00\uD83D\uDE00\uD800\uD800")", "\uFFFD\U0001F600\uFFFD\uFFFD"},
+      {R"("\uD800\n")", "\uFFFD\\n"},
+      // An escaped backslash followed by the letters of an escape is no escape.
+      {R"("\\uD800")", "\\\\uD800"},
+  };
+  for (const auto& [name, greeted] : greetings) {
+    EXPECT_EQ(outcome_text("greet", R"({"name":)" + name + "}", "ok"),
+              "\"Hello, " + greeted + "! Welcome to Korvane Diagnostics.\"")
+        << name;
+  }
+
+  // In a key that the command ignores, and in one whose value does not convert.
+  EXPECT_EQ(outcome_text("list_log_sessions", R"({"note":"\uDBFF"})", "ok"), "[]");
+  EXPECT_EQ(outcome_text("connect_tcp", R"({"ip":"127.0.0.1","port":"\uD800","slaveId":1})", "err"),
+            "\"invalid args `port` for command `connect_tcp`: invalid type: string \\\"\uFFFD\\\", expected "
+            "u16\"");
+}
 
 TEST_F(PageTextTest, ConnectionInfoAndSerialPortEntriesInFieldOrder) {
   const auto peer = tcp_peer();
@@ -284,6 +317,56 @@ TEST_F(PageTextTest, LoggingSessionsTheirValuesAndTheLiveEvent) {
             R"([{"timestamp":)" + timestamp +
                 R"(,"address":0,"fc":3,"raw_value":14119,"interpreted_value":)" + kTinyAsDouble +
                 R"(,"label":"Tiny"}])");
+}
+
+TEST_F(PageTextTest, StoredValuesByteForByte) {
+  {
+    auto db = backend_.app().state<db::DbStateLock>()->lock();
+    auto stored = db->db.execute(
+        "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, label) "
+        "VALUES "
+        "('pin', 1700000000000, 40001, 3, 17254, 230.5, 'Spanning L1'), "
+        "('pin', 1700000000000, 70000, 259, -1, 2, 'wide \"quoted\" \\ back'), "
+        "('pin', 1700000000100, 0, 4, 0, 1e-5, char(9) || 'tab' || char(10) || 'line' || char(1)), "
+        "('pin', 1700000000100, 1, 1, 1, 1e20, 'Température °C'), "
+        "('pin', 1700000000200, 2, 2, 0, -12.75, ''), "
+        "('pin', 1700000000200, 3, 3, 5, 9e999, 'infinite'), "
+        "('pin', 1700000000300, 4, 3, 6, -9e999, 'minus infinite'), "
+        "('pin', 1700000000300, 5, 3, 7, 'text', 'unreadable'), "
+        "('pin', 1700000000400, 6, 3, 8, 123456789.125, 'last'), "
+        "('other', 1700000000200, 7, 3, 9, 1.0, 'other session')");
+    ASSERT_TRUE(stored) << stored.error();
+  }
+  const std::string rows[] = {
+      R"({"timestamp":1700000000000,"address":40001,"fc":3,"raw_value":17254,"interpreted_value":230.5,)"
+      R"("label":"Spanning L1"})",
+      R"({"timestamp":1700000000000,"address":4464,"fc":3,"raw_value":65535,"interpreted_value":2.0,)"
+      R"("label":"wide \"quoted\" \\ back"})",
+      R"({"timestamp":1700000000100,"address":0,"fc":4,"raw_value":0,"interpreted_value":0.00001,)"
+      R"("label":"\ttab\nline\u0001"})",
+      R"({"timestamp":1700000000100,"address":1,"fc":1,"raw_value":1,"interpreted_value":1e20,)"
+      R"("label":"Température °C"})",
+      R"({"timestamp":1700000000200,"address":2,"fc":2,"raw_value":0,"interpreted_value":-12.75,"label":""})",
+      R"({"timestamp":1700000000200,"address":3,"fc":3,"raw_value":5,"interpreted_value":null,)"
+      R"("label":"infinite"})",
+      R"({"timestamp":1700000000300,"address":4,"fc":3,"raw_value":6,"interpreted_value":null,)"
+      R"("label":"minus infinite"})",
+      R"({"timestamp":1700000000400,"address":6,"fc":3,"raw_value":8,"interpreted_value":123456789.125,)"
+      R"("label":"last"})",
+  };
+  const auto array = [&](std::size_t first, std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = first; i < first + count; ++i)
+      text += (i > first ? "," : "") + rows[i];
+    return text + "]";
+  };
+  EXPECT_EQ(answer_text("get_log_data", {{"sessionId", "pin"}}), array(0, 8));
+  EXPECT_EQ(
+      answer_text(
+          "get_log_data",
+          {{"sessionId", "pin"}, {"startTime", 1700000000100}, {"endTime", 1700000000300}, {"limit", 3}}),
+      array(2, 3));
+  EXPECT_EQ(answer_text("get_log_data", {{"sessionId", "none"}}), "[]");
 }
 
 TEST_F(PageTextTest, TheFourScanEvents) {
