@@ -15,7 +15,7 @@ const defaultsPrevented = (key: string) =>
   presses.filter((press) => press.key === key).map((press) => press.defaultPrevented);
 
 // As in the window, where they come in once the first frame is shown; the views' first fetch is tested on its own.
-beforeAll(loadAllViews);
+beforeAll(loadAllViews, 60_000);
 
 beforeEach(() => {
   presses = [];

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { ConsolePanel } from '../console/ConsolePanel';
 import { Sidebar } from '../sidebar/Sidebar';
 import { useDemoStore } from '../stores/demoStore';
@@ -6,6 +6,7 @@ import { DemoBanner } from './DemoBanner';
 import { ShortcutsOverlay } from './ShortcutsOverlay';
 import { shortcutAction, suppressesDefault } from './shortcutKeys';
 import { TabBar } from './TabBar';
+import { whenViewLoaded } from './TabView';
 import { showToast, ToastStack } from './ToastStack';
 
 // Gives the templates view time to draw its search field before it is looked for.
@@ -23,6 +24,17 @@ export function AppShell() {
   const demoActive = useDemoStore((state) => state.active);
   const toggleDemo = useDemoStore((state) => state.toggle);
 
+  // A tab whose view's code has not come yet is shown once it has, unless another tab was asked for meanwhile:
+  // shown at once, a suspended view would appear only after React's delay for revealing suspended content.
+  const requestedTab = useRef(activeTab);
+  const selectTab = useCallback((tab: string, shown?: () => void) => {
+    requestedTab.current = tab;
+    whenViewLoaded(tab, () => {
+      if (requestedTab.current !== tab) return;
+      setActiveTab(tab);
+      shown?.();
+    });
+  }, []);
   const toggleConsole = useCallback(() => setConsoleOpen((open) => !open), []);
   const closeOverlay = useCallback(() => setOverlayOpen(false), []);
 
@@ -37,14 +49,13 @@ export function AppShell() {
           showToast('info', demoActive ? 'Demo mode uitgeschakeld' : 'Demo mode ingeschakeld');
           break;
         case 'select-tab':
-          setActiveTab(action.tab);
+          selectTab(action.tab);
           break;
         case 'toggle-console':
           toggleConsole();
           break;
         case 'search-templates':
-          setActiveTab('templates');
-          setTimeout(focusFirstSearchField, searchFocusDelayMs);
+          selectTab('templates', () => setTimeout(focusFirstSearchField, searchFocusDelayMs));
           break;
         case 'toggle-overlay':
           setOverlayOpen((open) => !open);
@@ -56,13 +67,13 @@ export function AppShell() {
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [overlayOpen, demoActive, toggleDemo, toggleConsole, closeOverlay]);
+  }, [overlayOpen, demoActive, toggleDemo, toggleConsole, closeOverlay, selectTab]);
 
   return (
     <div className="flex h-full w-full overflow-hidden">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
-        <TabBar activeTab={activeTab} onTabChange={setActiveTab} />
+        <TabBar activeTab={activeTab} onTabChange={selectTab} />
         <ConsolePanel
           isOpen={consoleOpen}
           height={consoleHeight}

@@ -11,10 +11,27 @@ const dashboard = lazyView(() => import('../views/dashboard/DashboardView').then
 const logger = lazyView(() => import('../views/logger/LoggerView').then((module) => module.LoggerView));
 const templates = lazyView(() => import('../views/templates/TemplatesView').then((module) => module.TemplatesView));
 
+const lazyViews: Record<string, { load: () => Promise<void>; isLoaded: () => boolean }> = {
+  discover,
+  explorer,
+  scanner,
+  dashboard,
+  logger,
+  templates,
+};
+
+/** Calls `show` at once when the code of the tab's view is there (always for the Connect view, which comes with
+ *  the page), else once it has come. */
+export function whenViewLoaded(tab: string, show: () => void): void {
+  const view = Object.hasOwn(lazyViews, tab) ? lazyViews[tab] : undefined;
+  if (!view || view.isLoaded()) show();
+  else void view.load().then(show);
+}
+
 /** Fetches the code of every view not shown at start, one after the other, so that each tab's view appears at
  *  once when it is first opened. */
 export async function loadAllViews() {
-  for (const view of [discover, explorer, scanner, dashboard, logger, templates]) await view.load();
+  for (const view of Object.values(lazyViews)) await view.load();
 }
 
 interface TabViewProps {

@@ -33,8 +33,10 @@ describe('lazyView', () => {
     shown(view.View);
     expect(screen.getByText('wacht')).toBeInTheDocument();
     void view.load();
+    expect(view.isLoaded()).toBe(false);
     await act(async () => arrive());
     expect(screen.getByText('Hallo Ada')).toBeInTheDocument();
+    expect(view.isLoaded()).toBe(true);
     expect(fetches()).toBe(1);
   });
 

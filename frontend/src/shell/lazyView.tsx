@@ -4,6 +4,7 @@ export interface LazyView<P extends object> {
   View: ComponentType<P>;
   /** Fetches the view's code once; later calls share the first fetch. */
   load: () => Promise<void>;
+  isLoaded: () => boolean;
 }
 
 /** A view whose code is fetched when it is first needed. Once fetched it renders at once, without suspending;
@@ -23,5 +24,5 @@ export function lazyView<P extends object>(fetchView: () => Promise<ComponentTyp
     const [Shown] = useState<ComponentType<P>>(() => loaded ?? Suspending);
     return <Shown {...props} />;
   }
-  return { View, load: () => fetchOnce().then(() => undefined) };
+  return { View, load: () => fetchOnce().then(() => undefined), isLoaded: () => loaded !== undefined };
 }
