@@ -13,6 +13,7 @@
 
 #include "bench_app.hpp"
 #include "db/run_statement.hpp"
+#include "fifty_registers.hpp"
 #include "libmodbus_peer.hpp"
 
 namespace {
@@ -20,26 +21,8 @@ namespace {
 using namespace korvane;
 using namespace korvane::bench;
 
-constexpr int kRegisters = 50;
 constexpr std::uint32_t kIntervalMs = 100;
 constexpr auto kInsertWindow = std::chrono::seconds(10);
-
-// Ten registers of each kind: Float32 pairs at 0-19, Int16 and UInt16 holding registers at 20-39, coils at
-// 40-49, input registers at 50-59.
-Json fifty_registers() {
-  Json registers = Json::array();
-  for (int i = 0; i < kRegisters; ++i) {
-    const int kind = i / 10;
-    const auto address = static_cast<std::uint16_t>(kind == 0 ? 2 * i : i + 10);
-    const char* types[] = {"Float32", "Int16", "UInt16", "Bool", "UInt16"};
-    const int codes[] = {3, 3, 3, 1, 4};
-    registers.push_back({{"address", address},
-                         {"function_code", codes[kind]},
-                         {"data_type", types[kind]},
-                         {"label", "Register " + std::to_string(i)}});
-  }
-  return registers;
-}
 
 std::int64_t count(BenchApp& bench, const std::string& sql, const std::string& session_id) {
   auto db = bench.db().lock();
@@ -78,9 +61,7 @@ int main(int argc, char** argv) {
   auto started_peer = test_peers::LibmodbusPeer::tcp();
   if (!started_peer) fail(started_peer.error());
   auto& peer = **started_peer;
-  for (std::uint16_t i = 0; i < 10; ++i)
-    peer.set_holding_registers(2 * i, {17254, 32768});
-  peer.set_holding_registers(20, std::vector<std::uint16_t>(20, 65535));
+  fill_fifty_registers(peer);
 
   BenchApp bench("session");
   std::atomic<std::int64_t> events{0};

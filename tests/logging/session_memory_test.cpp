@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -18,10 +21,15 @@ using testing::register_config;
 
 using SessionMemory = testing::SessionPeer;
 
-// Every byte the process holds from the heap, in all arenas and in blocks of their own.
+// Every byte the process holds from the heap: in all arenas and in blocks of their own, or from the
+// sanitizer's allocator, which takes the place of malloc's.
 std::int64_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   const auto info = mallinfo2();
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#endif
 }
 
 bool wait_for(const std::atomic<std::int64_t>& counter, std::int64_t count) {
