@@ -28,6 +28,8 @@ class ByteStream {
   virtual Result<std::size_t> read_some(std::span<std::uint8_t> buffer, Deadline deadline) = 0;
   // Drops input that has arrived but has not been read.
   virtual void discard_input() = 0;
+  // Whether the peer has closed or reset the stream; what it sent before may still be waiting.
+  virtual bool closed_by_peer() const = 0;
 };
 
 }  // namespace korvane::modbus

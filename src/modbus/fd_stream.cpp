@@ -90,4 +90,9 @@ void FdStream::discard_input() {
   }
 }
 
+bool FdStream::closed_by_peer() const {
+  pollfd entry{fd_.get(), POLLRDHUP, 0};
+  return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 }  // namespace korvane::modbus

@@ -20,6 +20,7 @@ class FdStream final : public ByteStream {
   Status write_all(std::span<const std::uint8_t> bytes, Deadline deadline) override;
   Result<std::size_t> read_some(std::span<std::uint8_t> buffer, Deadline deadline) override;
   void discard_input() override;
+  bool closed_by_peer() const override;
 
  private:
   // Waits for `events` until the deadline; false when it passed.

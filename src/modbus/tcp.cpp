@@ -4,7 +4,9 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "modbus/fd_stream.hpp"
@@ -37,28 +39,52 @@ Status finish_connect(int fd, std::chrono::milliseconds timeout) {
   return ok();
 }
 
-}  // namespace
-
-Result<Client> connect(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
-                       std::chrono::milliseconds connect_timeout) {
+// A connected socket, within `timeout`.
+Result<UniqueFd> open_socket(const sockaddr& address, socklen_t address_length,
+                             std::chrono::milliseconds timeout) {
   UniqueFd socket(::socket(address.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!socket.valid()) return Err{os_error(errno)};
   if (::connect(socket.get(), &address, address_length) != 0) {
     if (errno != EINPROGRESS) return Err{os_error(errno)};
-    if (auto connected = finish_connect(socket.get(), connect_timeout); !connected) {
+    if (auto connected = finish_connect(socket.get(), timeout); !connected)
       return Err{connected.take_error()};
-    }
   }
-  return attach(std::move(socket), unit);
+  return socket;
 }
 
-Client attach(UniqueFd socket, std::uint8_t unit) {
+std::unique_ptr<ByteStream> socket_stream(UniqueFd socket) {
   // Requests are single small writes waiting for an answer: never hold them back.
   const int on = 1;
   ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  return Client(
-      std::make_unique<TcpLink>(std::make_unique<FdStream>(std::move(socket), FdStream::Kind::socket)), unit,
-      kDefaultRequestTimeout);
+  return std::make_unique<FdStream>(std::move(socket), FdStream::Kind::socket);
+}
+
+}  // namespace
+
+Result<Client> connect(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
+                       std::chrono::milliseconds connect_timeout) {
+  auto socket = open_socket(address, address_length, connect_timeout);
+  if (!socket) return Err{socket.take_error()};
+  return attach(std::move(*socket), unit);
+}
+
+Result<Client> connect_reopening(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
+                                 std::chrono::milliseconds connect_timeout) {
+  auto socket = open_socket(address, address_length, connect_timeout);
+  if (!socket) return Err{socket.take_error()};
+  sockaddr_storage kept{};
+  std::memcpy(&kept, &address, std::min<std::size_t>(address_length, sizeof kept));
+  Reconnect reconnect = [kept, address_length, connect_timeout]() -> Result<std::unique_ptr<ByteStream>> {
+    auto reopened = open_socket(reinterpret_cast<const sockaddr&>(kept), address_length, connect_timeout);
+    if (!reopened) return Err{reopened.take_error()};
+    return socket_stream(std::move(*reopened));
+  };
+  return Client(std::make_unique<TcpLink>(socket_stream(std::move(*socket)), std::move(reconnect)), unit,
+                kDefaultRequestTimeout);
+}
+
+Client attach(UniqueFd socket, std::uint8_t unit) {
+  return Client(std::make_unique<TcpLink>(socket_stream(std::move(socket))), unit, kDefaultRequestTimeout);
 }
 
 }  // namespace korvane::modbus::tcp

@@ -20,6 +20,11 @@ inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{1000};
 Result<Client> connect(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
                        std::chrono::milliseconds connect_timeout);
 
+// As connect, and the client opens the connection again, in the same time limit, at the first request after
+// the device has closed or reset it.
+Result<Client> connect_reopening(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
+                                 std::chrono::milliseconds connect_timeout);
+
 // Binds a client for `unit` to an already connected stream socket, which it then owns.
 Client attach(UniqueFd socket, std::uint8_t unit);
 

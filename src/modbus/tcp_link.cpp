@@ -29,11 +29,31 @@ std::vector<std::uint8_t> frame(std::uint16_t transaction_id, std::uint8_t unit,
 
 Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
-  Wait wait = start_wait(timeout);
+  if (auto ready = prepare(); !ready) return Err{ready.take_error()};
+  auto answer = exchange(unit, request, timeout);
+  if (!answer && answer.error().kind == ErrorKind::transport) broken_ = true;
+  return answer;
+}
+
+Status TcpLink::prepare() {
+  if (reconnect_ && (broken_ || stream_->closed_by_peer())) {
+    stream_.reset();
+    broken_ = true;
+    auto opened = reconnect_();
+    if (!opened) return Err{opened.take_error()};
+    stream_ = std::move(*opened);
+    broken_ = false;
+  }
   // Nothing that arrived before this request is its answer; this also drops the rest of a frame that a
   // time-out cut off, which would otherwise throw the framing out of step.
   received_.clear();
   stream_->discard_input();
+  return ok();
+}
+
+Result<Pdu> TcpLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
+                              std::chrono::milliseconds timeout) {
+  Wait wait = start_wait(timeout);
   const std::uint16_t transaction_id = ++transaction_id_;
   if (auto sent = send_frame(*stream_, frame(transaction_id, unit, request), wait); !sent)
     return Err{sent.take_error()};
@@ -45,7 +65,6 @@ Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
     }
     const std::size_t frame_size = 6 + length;
     if (auto got = receive(received_, *stream_, frame_size, wait); !got) return Err{got.take_error()};
-
     const std::uint16_t answer_id = get_u16(received_, 0);
     const std::uint16_t protocol_id = get_u16(received_, 2);
     const std::uint8_t answer_unit = received_[6];

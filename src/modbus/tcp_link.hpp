@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "modbus/byte_stream.hpp"
@@ -8,20 +9,33 @@
 
 namespace korvane::modbus {
 
+// Opens the TCP connection again: the new stream, or the connect's own error.
+using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>()>;
+
 // Modbus TCP framing: each request carries the MBAP header with a fresh transaction id (1, 2, ...,
 // wrapping after 65535). Input that arrived before a request is dropped, and frames with another
-// transaction id, late answers to timed-out requests among them, are read and discarded.
+// transaction id, late answers to timed-out requests among them, are read and discarded. With `reconnect`,
+// a connection that the device has closed or reset is opened again by the next request, once, before it is
+// sent; a failed connect fails that request with the connect's error.
 class TcpLink final : public Link {
  public:
-  explicit TcpLink(std::unique_ptr<ByteStream> stream) : stream_(std::move(stream)) {}
+  explicit TcpLink(std::unique_ptr<ByteStream> stream, Reconnect reconnect = {})
+      : stream_(std::move(stream)), reconnect_(std::move(reconnect)) {}
 
   Result<Pdu> transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                        std::chrono::milliseconds timeout) override;
 
  private:
+  // Opens the stream again where it is closed, and drops what is waiting, before a request.
+  Status prepare();
+  Result<Pdu> exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
+                       std::chrono::milliseconds timeout);
+
   std::unique_ptr<ByteStream> stream_;
+  Reconnect reconnect_;
   ReceiveBuffer received_;
   std::uint16_t transaction_id_ = 0;
+  bool broken_ = false;  // the stream failed, or no connect has opened it again yet
 };
 
 }  // namespace korvane::modbus

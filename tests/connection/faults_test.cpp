@@ -1,21 +1,28 @@
 // Devices that fail: silent, late, or closing the socket. A request never holds the registry longer than its
-// time limit, a late answer is never taken for a later request, and a failed link stays registered.
+// time limit, a late answer is never taken for a later request, a failed link stays registered, and a link
+// whose device closed it is opened again by its next request.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "command_peers.hpp"
 #include "modbus/rtu.hpp"
 #include "modbus/tcp.hpp"
+#include "raw_tcp_peer.hpp"
 
 namespace korvane::connection_tests {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using test_peers::counting_answer;
+using test_peers::Frame;
 using test_peers::PeerReply;
 using test_peers::PeerRequest;
+using test_peers::RawAnswer;
+using test_peers::RawTcpPeer;
 
 // Slack for scheduling on a busy machine (sanitizers, parallel tests).
 constexpr milliseconds kSlack{400};
@@ -163,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LateAnswerTest,
                                            LateAnswerCase{"RtuDifferentCounts", "libmodbus_rtu", 4, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheLinkStaysListed) {
+TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheNextRequestOpensTheLinkAgain) {
   Backend backend;
   const auto peer = filled_libmodbus_tcp();
   peer->set_behaviour([](const PeerRequest& request) {
@@ -172,14 +179,8 @@ TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheLinkStaysListe
   const auto id = open_link(backend, "connect_tcp", tcp_args(peer->port()));
   EXPECT_TRUE(fails_with(backend.call("read_registers", read_args(3, 3200, 1)),
                          "Read holding registers failed: connection closed by peer"));
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    auto read = backend.call("read_registers", read_args(3, 0, 1));
-    ASSERT_FALSE(read);
-    EXPECT_EQ(read.error().rfind("Read holding registers failed: ", 0), 0U) << read.error();
-    auto write = backend.call("write_single_coil", {{"address", 0}, {"value", true}});
-    ASSERT_FALSE(write);
-    EXPECT_EQ(write.error().rfind("Write coil failed: ", 0), 0U) << write.error();
-  }
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 0, 1)), {0}));
+  EXPECT_TRUE(answers(backend.call("write_single_coil", {{"address", 0}, {"value", true}}), nullptr));
   auto listed = backend.call("list_connections");
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->size(), 1U);
@@ -188,6 +189,88 @@ TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheLinkStaysListe
   EXPECT_TRUE(answers(backend.call("get_connection_status"), "connected"));
   EXPECT_TRUE(answers(backend.call("disconnect"), nullptr));
   EXPECT_TRUE(answers(backend.call("list_connections"), Json::array()));
+}
+
+// A device that goes away and comes back on the same port (it rebooted, a gateway dropped the idle link):
+// while it is gone every request fails with the connect's text, and the link, by the same id and with the
+// same details, works again once it is back.
+TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
+  Backend backend;
+  auto started =
+      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; });
+  ASSERT_TRUE(started) << started.error();
+  auto peer = std::move(*started);
+  const std::uint16_t port = peer->port();
+  const auto other = filled_libmodbus_tcp();
+  const auto id = open_link(backend, "connect_tcp", tcp_args(port));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 10, 2)), {10, 11}));
+  const auto listed_before = backend.call("list_connections");
+
+  peer.reset();
+  const auto other_id = open_link(backend, "connect_tcp", tcp_args(other->port()));
+  EXPECT_TRUE(fails_with(backend.call("read_registers", read_args(3, 10, 2, id)),
+                         "Read holding registers failed: Connection refused"));
+  EXPECT_TRUE(
+      fails_with(backend.call("write_single_register", {{"address", 3}, {"value", 4}, {"connectionId", id}}),
+                 "Write register failed: Connection refused"));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 5, 1, other_id)), {5}));
+
+  started =
+      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; }, port);
+  ASSERT_TRUE(started) << started.error();
+  peer = std::move(*started);
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 20, 2, id)), {20, 21}));
+  EXPECT_TRUE(answers(
+      backend.call("write_single_register", {{"address", 3}, {"value", 4}, {"connectionId", id}}), nullptr));
+  EXPECT_EQ(peer->connections_accepted(), 1U);
+
+  // Dropped by the device while idle: the next request opens it again without failing.
+  peer->end_connections(RawAnswer::Then::reset);
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 30, 1, id)), {30}));
+  EXPECT_EQ(peer->connections_accepted(), 2U);
+  // Listed as before under the same id, once the other link is gone.
+  ASSERT_TRUE(answers(backend.call("disconnect", {{"connectionId", other_id}}), nullptr));
+  EXPECT_TRUE(answers(backend.call("list_connections"), *listed_before));
+}
+
+// A logging session on a link whose device goes away polls on through the failed reads and stores values
+// again by itself once the device is back.
+TEST(ClosedSocketTest, ALoggingSessionCarriesOnOnceTheDeviceIsBack) {
+  Backend backend;
+  const auto points = [&] {
+    const auto events = backend.events();
+    return static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(), [](const auto& event) { return event.name == "log_data_point"; }));
+  };
+  const auto serve = [](const Frame& request) { return RawAnswer{{counting_answer(request)}}; };
+  auto started = RawTcpPeer::start(serve);
+  ASSERT_TRUE(started) << started.error();
+  auto peer = std::move(*started);
+  const std::uint16_t port = peer->port();
+  const auto id = open_link(backend, "connect_tcp", tcp_args(port));
+  const auto session = backend.call(
+      "start_logging",
+      {{"connectionId", id},
+       {"registers",
+        Json::array({{{"address", 7}, {"function_code", 3}, {"data_type", "UInt16"}, {"label", "v"}}})},
+       {"intervalMs", 20},
+       {"sessionName", "across a reboot"}});
+  ASSERT_TRUE(session) << session.error();
+  ASSERT_TRUE(backend.wait_for_events("log_data_point", 3));
+
+  peer.reset();
+  std::this_thread::sleep_for(milliseconds(300));
+  const auto while_gone = points();
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_EQ(points(), while_gone);
+
+  started = RawTcpPeer::start(serve, port);
+  ASSERT_TRUE(started) << started.error();
+  peer = std::move(*started);
+  EXPECT_TRUE(backend.wait_for_events("log_data_point", while_gone + 3, std::chrono::seconds(10)));
+  EXPECT_TRUE(answers(backend.call("stop_logging", {{"sessionId", *session}}), nullptr));
+  EXPECT_EQ(backend.events().back().payload["raw_value"], 7);
 }
 
 }  // namespace

@@ -67,12 +67,12 @@ TEST_F(ScanFixture, BatchSizesAbove125AreTaken125) {
 }
 
 TEST_F(ScanFixture, ATransportFailureIsCountedAsScannedWithoutReReads) {
-  // The peer drops the link at the first request; every later request fails on the closed socket.
+  // The peer drops the link at every request; each batch opens it again, sends once and fails.
   peer_->set_behaviour([](const PeerRequest&) { return PeerReply::close(); });
   const auto answer = backend_.call("scan_registers", scan_args({3}, 0, 99, 50));
   ASSERT_TRUE(answer.ok()) << answer.error();
   expect_events(backend_.events(), {progress(3, 50, 100, 0), progress(3, 100, 100, 0), complete(3, 0)});
-  EXPECT_EQ(peer_->requests_received(), 1U);
+  EXPECT_EQ(peer_->requests_received(), 2U);
 }
 
 // The batch at 5 is answered under its transaction id with seven registers: a failed batch, so nothing is

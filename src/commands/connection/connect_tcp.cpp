@@ -10,7 +10,7 @@ Result<std::string> connect_tcp(std::string ip, std::uint16_t port, std::uint8_t
                                 const std::shared_ptr<AppState>& state) {
   auto address = parse_socket_address(ip + ":" + std::to_string(port));
   if (!address) return Err{"Invalid address: " + address.error()};
-  auto client = modbus::tcp::connect(address->get(), address->length, slave_id, kTcpConnectTimeout);
+  auto client = modbus::tcp::connect_reopening(address->get(), address->length, slave_id, kTcpConnectTimeout);
   if (!client) return Err{"Connection failed: " + client.error().message};
   return register_connection(*state,
                              ModbusConnection::tcp(std::move(ip), port, slave_id, std::move(*client)));

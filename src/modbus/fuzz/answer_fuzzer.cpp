@@ -34,6 +34,7 @@ class ScriptedStream final : public ByteStream {
     return size;
   }
   void discard_input() override {}
+  bool closed_by_peer() const override { return false; }
 
  private:
   std::span<const std::uint8_t> answer_;

@@ -1,0 +1,115 @@
+// A TCP client that opens its connection again after the device closed or reset it.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+
+#include "loopback_address.hpp"
+#include "modbus/tcp.hpp"
+#include "peer_harness.hpp"
+#include "raw_tcp_peer.hpp"
+
+namespace korvane::modbus_tests {
+namespace {
+
+using modbus::ErrorKind;
+using test_peers::counting_answer;
+using test_peers::Frame;
+using test_peers::RawAnswer;
+using test_peers::RawTcpPeer;
+using Then = RawAnswer::Then;
+
+constexpr std::chrono::seconds kConnectLimit{3};
+
+std::unique_ptr<RawTcpPeer> start_peer(test_peers::RawScript script, std::uint16_t port = 0) {
+  auto peer = RawTcpPeer::start(std::move(script), port);
+  if (!peer) ADD_FAILURE() << "raw peer: " << peer.error();
+  return std::move(peer).value();
+}
+
+// Answers every request normally.
+RawAnswer counting(const Frame& request) {
+  return {{counting_answer(request)}};
+}
+
+modbus::Client reopening_client(std::uint16_t port) {
+  const auto address = test_peers::loopback_address(port);
+  auto client = modbus::tcp::connect_reopening(reinterpret_cast<const sockaddr&>(address), sizeof address, 1,
+                                               kConnectLimit);
+  if (!client) ADD_FAILURE() << "connect: " << client.error().message;
+  client->set_timeout(kTestTimeout);
+  return std::move(client).value();
+}
+
+::testing::AssertionResult reads_counting(modbus::Client& client, std::uint16_t address) {
+  auto words = client.read_holding_registers(address, 4);
+  if (!words) return ::testing::AssertionFailure() << "failed with: " << words.error().message;
+  const std::vector<std::uint16_t> expected{address, static_cast<std::uint16_t>(address + 1),
+                                            static_cast<std::uint16_t>(address + 2),
+                                            static_cast<std::uint16_t>(address + 3)};
+  if (*words != expected) return ::testing::AssertionFailure() << "read other words";
+  return ::testing::AssertionSuccess();
+}
+
+// The device ends the connection while the link is idle: the next request opens it again and is answered.
+TEST(TcpReopen, AConnectionThatTheDeviceEndedWhileIdleIsOpenedAgainByTheNextRequest) {
+  for (const Then how : {Then::close, Then::reset}) {
+    SCOPED_TRACE(how == Then::close ? "closed" : "reset");
+    const auto peer = start_peer(counting);
+    auto client = reopening_client(peer->port());
+    EXPECT_TRUE(reads_counting(client, 0));
+    peer->end_connections(how);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(reads_counting(client, 4));
+    EXPECT_TRUE(client.write_single_register(9, 7));
+    EXPECT_EQ(peer->connections_accepted(), 2U);
+    EXPECT_EQ(peer->requests_received(), 3U);
+  }
+}
+
+// The device ends the connection at a request: that request fails with what the socket says, the next one
+// opens the connection again.
+TEST(TcpReopen, AConnectionEndedAtARequestIsOpenedAgainByTheNextOne) {
+  struct Case {
+    Then how;
+    std::string message;
+  };
+  for (const auto& c :
+       {Case{Then::close, "connection closed by peer"}, Case{Then::reset, "Connection reset by peer"}}) {
+    SCOPED_TRACE(c.message);
+    bool first = true;
+    const auto peer = start_peer([&](const Frame& request) {
+      return std::exchange(first, false) ? RawAnswer{{}, {}, c.how} : counting(request);
+    });
+    auto client = reopening_client(peer->port());
+    auto failed = client.read_holding_registers(0, 4);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, ErrorKind::transport);
+    EXPECT_EQ(failed.error().message, c.message);
+    EXPECT_TRUE(reads_counting(client, 8));
+    EXPECT_EQ(peer->connections_accepted(), 2U);
+  }
+}
+
+// While the device is gone each request tries one connect and fails with its text; once the device is back
+// the link works again.
+TEST(TcpReopen, WhileTheDeviceIsGoneEachRequestFailsWithTheConnectsText) {
+  auto peer = start_peer(counting);
+  const std::uint16_t port = peer->port();
+  auto client = reopening_client(port);
+  EXPECT_TRUE(reads_counting(client, 0));
+  peer.reset();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto failed = client.read_holding_registers(0, 4);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, ErrorKind::transport);
+    EXPECT_EQ(failed.error().message, "Connection refused");
+  }
+  peer = start_peer(counting, port);
+  EXPECT_TRUE(reads_counting(client, 12));
+  EXPECT_EQ(peer->connections_accepted(), 1U);
+}
+
+}  // namespace
+}  // namespace korvane::modbus_tests
