@@ -4,7 +4,8 @@ compiler), both started by WebKitWebDriver and measured the same way, interleave
 - exec to first contentful paint of the page;
 - proportional memory (PSS) of the program and all its processes 2 s after that paint;
 - CPU of all its processes over 20 s at rest; for the program also with one online TCP link to a Modbus peer
-  on 127.0.0.1, and whether the status icon's pulse is still seen in the screen's pixels over 4 s;
+  on 127.0.0.1, and whether the status icon's pulse is still seen in the screen's pixels over 4 s; beside it the
+  floor of that pulse: the bare window with one such pulsing icon, rendered without compositing as the program is;
 - for the program, greet round trips through the page's channel.
 
     xvfb-run -a -s "-screen 0 1280x800x24" python3 bench/platform/startup_bench.py PROGRAM [RUNS]
@@ -79,7 +80,7 @@ def core_share_over(pids, seconds):
     return (cpu_seconds(pids) - before) / (time.monotonic() - start) * 100
 
 
-def one_run(binary, is_program):
+def one_run(binary, is_program, arguments=()):
     home = tempfile.TemporaryDirectory()
     env = dict(os.environ)
     for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
@@ -87,7 +88,7 @@ def one_run(binary, is_program):
     driver = Driver(env)
     peer = None
     try:
-        session = driver.session(binary, ["--automation"])
+        session = driver.session(binary, ["--automation", *arguments])
         session.wait_until("performance.getEntriesByName('first-contentful-paint').length > 0", limit=60)
         pid = driver.programs()[0]
         painted = session.run(
@@ -138,16 +139,16 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     with tempfile.TemporaryDirectory() as folder:
         bare = build_bare_window(folder)
-        results = {"bare": [], "program": []}
+        results = {"bare": [], "program": [], "pulse": []}
         for run in range(runs):
-            # Alternate which one goes first, so that neither always meets the machine's warmer caches.
-            order = [("bare", bare), ("program", program)]
-            for name, binary in order if run % 2 == 0 else order[::-1]:
-                figures = one_run(binary, name == "program")
+            # Alternate the order, so that none always meets the machine's warmer caches.
+            order = [("bare", bare, ()), ("program", program, ()), ("pulse", bare, ("--pulse", "--no-compositing"))]
+            for name, binary, arguments in order if run % 2 == 0 else order[::-1]:
+                figures = one_run(binary, name == "program", arguments)
                 results[name].append(figures)
                 print(f"run {run + 1} {name}: " + ", ".join(f"{key} {value}" for key, value in figures.items()),
                       flush=True)
-    bare_runs, program_runs = results["bare"], results["program"]
+    bare_runs, program_runs, pulse_runs = results["bare"], results["program"], results["pulse"]
 
     def column(runs_of, key):
         return [figures[key] for figures in runs_of]
@@ -160,7 +161,8 @@ def main():
     print(f"CPU at rest, no link: bare {spread(column(bare_runs, 'rest_cpu'), '%', 1)}, "
           f"program {spread(column(program_runs, 'rest_cpu'), '%', 1)} of a core")
     print(f"CPU at rest, one online TCP link: program {spread(column(program_runs, 'link_cpu'), '%', 1)} of a core; "
-          f"pulse seen in {sum(column(program_runs, 'pulse_seen'))} of {runs} runs")
+          f"pulse seen in {sum(column(program_runs, 'pulse_seen'))} of {runs} runs; the bare window's one pulsing "
+          f"icon without compositing {spread(column(pulse_runs, 'rest_cpu'), '%', 1)}")
     print(f"greet round trip: {spread(column(program_runs, 'greet_ms'), 'ms', 3)}")
 
 

@@ -29,9 +29,10 @@ export function embeddedFilesOnly(): Plugin {
       order: 'post',
       handler(_options, bundle) {
         const names = Object.keys(bundle);
-        const missing = [pageFile, scriptFile, styleFile].filter((name) => !names.includes(name));
+        const fixed = [pageFile, scriptFile, styleFile];
+        const missing = fixed.filter((name) => !names.includes(name));
         if (missing.length > 0) this.error(`build must produce ${missing.join(', ')}`);
-        const stray = names.filter((name) => ![pageFile, scriptFile, styleFile].includes(name) && !addedFile.test(name));
+        const stray = names.filter((name) => !fixed.includes(name) && !addedFile.test(name));
         if (stray.length > 0) this.error(`build produced files the program does not serve: ${stray.join(', ')}`);
         const page = bundle[pageFile];
         const style = bundle[styleFile];
