@@ -21,7 +21,7 @@ Result<Client> connect(const sockaddr& address, socklen_t address_length, std::u
                        std::chrono::milliseconds connect_timeout);
 
 // As connect, and the client opens the connection again, in the same time limit, at the first request after
-// the device has closed or reset it.
+// the device has closed or reset it, or after a time-out has cut an answer off.
 Result<Client> connect_reopening(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
                                  std::chrono::milliseconds connect_timeout);
 

@@ -36,18 +36,22 @@ Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
 }
 
 Status TcpLink::prepare() {
-  if (reconnect_ && (broken_ || stream_->closed_by_peer())) {
+  if (reconnect_ && (broken_ || out_of_step_ || stream_->closed_by_peer())) {
     stream_.reset();
+    received_.clear();
+    out_of_step_ = false;
     broken_ = true;
     auto opened = reconnect_();
     if (!opened) return Err{opened.take_error()};
     stream_ = std::move(*opened);
     broken_ = false;
+    return ok();
   }
-  // Nothing that arrived before this request is its answer; this also drops the rest of a frame that a
-  // time-out cut off, which would otherwise throw the framing out of step.
-  received_.clear();
-  stream_->discard_input();
+  if (out_of_step_) {
+    received_.clear();
+    stream_->discard_input();
+    out_of_step_ = false;
+  }
   return ok();
 }
 
@@ -57,14 +61,21 @@ Result<Pdu> TcpLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> r
   const std::uint16_t transaction_id = ++transaction_id_;
   if (auto sent = send_frame(*stream_, frame(transaction_id, unit, request), wait); !sent)
     return Err{sent.take_error()};
+  // Cut off inside a frame: whatever comes next may be its tail.
+  const auto receive_frame_part = [&](std::size_t size) {
+    auto got = receive(received_, *stream_, size, wait);
+    if (!got && got.error().kind == ErrorKind::timeout && received_.size() > 0) out_of_step_ = true;
+    return got;
+  };
   while (true) {
-    if (auto got = receive(received_, *stream_, kMbapSize, wait); !got) return Err{got.take_error()};
+    if (auto got = receive_frame_part(kMbapSize); !got) return Err{got.take_error()};
     const std::size_t length = get_u16(received_, 4);
     if (length < 2 || length > kMaxAnswerPdu + 1) {
+      out_of_step_ = true;
       return Err{Error::protocol("answer with MBAP length " + std::to_string(length))};
     }
     const std::size_t frame_size = 6 + length;
-    if (auto got = receive(received_, *stream_, frame_size, wait); !got) return Err{got.take_error()};
+    if (auto got = receive_frame_part(frame_size); !got) return Err{got.take_error()};
     const std::uint16_t answer_id = get_u16(received_, 0);
     const std::uint16_t protocol_id = get_u16(received_, 2);
     const std::uint8_t answer_unit = received_[6];

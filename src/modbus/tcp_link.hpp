@@ -13,10 +13,12 @@ namespace korvane::modbus {
 using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>()>;
 
 // Modbus TCP framing: each request carries the MBAP header with a fresh transaction id (1, 2, ...,
-// wrapping after 65535). Input that arrived before a request is dropped, and frames with another
-// transaction id, late answers to timed-out requests among them, are read and discarded. With `reconnect`,
-// a connection that the device has closed or reset is opened again by the next request, once, before it is
-// sent; a failed connect fails that request with the connect's error.
+// wrapping after 65535). Frames with another transaction id, late answers to timed-out requests among them,
+// are read and discarded, so the framing stays in step with the stream from one request to the next.
+// It loses step when a time-out cuts a frame off (its tail may still come) or a header makes no sense; the
+// next request then opens the connection again, or, without `reconnect`, drops what is waiting. With
+// `reconnect`, a connection that the device has closed or reset is opened again by the next request, once,
+// before it is sent; a failed connect fails that request with the connect's error.
 class TcpLink final : public Link {
  public:
   explicit TcpLink(std::unique_ptr<ByteStream> stream, Reconnect reconnect = {})
@@ -26,7 +28,7 @@ class TcpLink final : public Link {
                        std::chrono::milliseconds timeout) override;
 
  private:
-  // Opens the stream again where it is closed, and drops what is waiting, before a request.
+  // Brings the stream back in step, or open, before a request.
   Status prepare();
   Result<Pdu> exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
                        std::chrono::milliseconds timeout);
@@ -35,6 +37,7 @@ class TcpLink final : public Link {
   Reconnect reconnect_;
   ReceiveBuffer received_;
   std::uint16_t transaction_id_ = 0;
+  bool out_of_step_ = false;
   bool broken_ = false;  // the stream failed, or no connect has opened it again yet
 };
 

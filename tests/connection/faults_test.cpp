@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "command_peers.hpp"
@@ -232,6 +233,28 @@ TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
   // Listed as before under the same id, once the other link is gone.
   ASSERT_TRUE(answers(backend.call("disconnect", {{"connectionId", other_id}}), nullptr));
   EXPECT_TRUE(answers(backend.call("list_connections"), *listed_before));
+}
+
+// The answer to the first read comes in two pieces, the second after the read's limit, while the next read
+// waits: that read and the ones after it get their own answers.
+TEST(ClosedSocketTest, TheTailOfAnAnswerCutOffByTheLimitIsNeverTakenForTheNextAnswer) {
+  Backend backend;
+  auto first = std::make_shared<std::atomic<bool>>(true);
+  auto started = RawTcpPeer::start([first](const Frame& request) {
+    const Frame whole = counting_answer(request);
+    if (!first->exchange(false)) return RawAnswer{{whole}};
+    return RawAnswer{{Frame(whole.begin(), whole.begin() + 9), Frame(whole.begin() + 9, whole.end())},
+                     modbus::tcp::kDefaultRequestTimeout + milliseconds(150)};
+  });
+  ASSERT_TRUE(started) << started.error();
+  const auto peer = std::move(*started);
+  open_link(backend, "connect_tcp", tcp_args(peer->port()));
+  // Read as a header, its tail would give the MBAP length 26368.
+  EXPECT_TRUE(fails_with(backend.call("read_registers", read_args(3, 0x66FE, 4)),
+                         "Read holding registers failed: incomplete answer (9 bytes) within " +
+                             std::to_string(modbus::tcp::kDefaultRequestTimeout.count()) + " ms"));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 40, 2)), {40, 41}));
+  EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 50, 2)), {50, 51}));
 }
 
 // A logging session on a link whose device goes away polls on through the failed reads and stores values

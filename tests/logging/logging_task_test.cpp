@@ -148,7 +148,9 @@ TEST_F(LoggingTask, InterpretsEachRegisterByItsDataTypeInListOrder) {
   EXPECT_NE(text.find(",24,3,65408,-inf,Minus infinity\n"), std::string::npos) << text;
 }
 
-TEST_F(LoggingTask, SkipsFailedAndEmptyReadsAndTakesAOneWordFloat32AsUnsigned) {
+// An answer without words, or with one word for a Float32's two registers, does not fit its request and
+// fails like an exception: only the plain register is stored.
+TEST_F(LoggingTask, SkipsFailedEmptyAndShortReads) {
   peer->set_holding_registers(50, {7});
   peer->set_behaviour([](const PeerRequest& request) {
     if (request.address == 40) return words_answer(request, {});
@@ -164,20 +166,16 @@ TEST_F(LoggingTask, SkipsFailedAndEmptyReadsAndTakesAOneWordFloat32AsUnsigned) {
   stop(id);
   ASSERT_TRUE(wait_for_end_time(id).has_value());
   const auto events = events_of(id);
-  ASSERT_EQ(events.size(), 2U);
-  EXPECT_EQ(without_timestamp(events[0]), (Json{{"address", 42},
-                                                {"interpreted_value", 1234.0},
-                                                {"label", "One word"},
-                                                {"raw_value", 1234},
-                                                {"record_count", 1},
-                                                {"session_id", id}}));
-  EXPECT_EQ(without_timestamp(events[1]), (Json{{"address", 50},
-                                                {"interpreted_value", 7.0},
-                                                {"label", "Plain"},
-                                                {"raw_value", 7},
-                                                {"record_count", 2},
-                                                {"session_id", id}}));
-  EXPECT_EQ(stored_values(id).size(), 2U);
+  ASSERT_GE(events.size(), 2U);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(without_timestamp(events[i]), (Json{{"address", 50},
+                                                  {"interpreted_value", 7.0},
+                                                  {"label", "Plain"},
+                                                  {"raw_value", 7},
+                                                  {"record_count", i + 1},
+                                                  {"session_id", id}}));
+  }
+  EXPECT_EQ(stored_values(id).size(), events.size());
 }
 
 TEST_F(LoggingTask, StoresTheSessionRowAndRefusesWhatCannotStart) {

@@ -1,4 +1,5 @@
-// A TCP client that opens its connection again after the device closed or reset it.
+// A TCP client that opens its connection again: after the device closed or reset it, and after a time-out
+// cut an answer off, whose tail must never be read as the next answer.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,27 @@ modbus::Client reopening_client(std::uint16_t port) {
                                             static_cast<std::uint16_t>(address + 3)};
   if (*words != expected) return ::testing::AssertionFailure() << "read other words";
   return ::testing::AssertionSuccess();
+}
+
+// The first answer comes in two pieces, the second after the request's limit; the next request, sent at
+// once, gets its own answer over a connection opened again.
+TEST(TcpReopen, TheTailOfAnAnswerCutOffByTheTimeLimitIsNeverTakenForTheNext) {
+  bool first = true;
+  const auto peer = start_peer([&](const Frame& request) {
+    if (!std::exchange(first, false)) return counting(request);
+    const Frame whole = counting_answer(request);
+    return RawAnswer{{Frame(whole.begin(), whole.begin() + 9), Frame(whole.begin() + 9, whole.end())},
+                     kTestTimeout + std::chrono::milliseconds(100)};
+  });
+  auto client = reopening_client(peer->port());
+  // Its tail, read as a header, would give the MBAP length 0x6700.
+  auto cut = client.read_holding_registers(0x66FE, 4);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind, ErrorKind::timeout);
+  EXPECT_EQ(cut.error().message, "incomplete answer (9 bytes) within 500 ms");
+  EXPECT_TRUE(reads_counting(client, 40));
+  EXPECT_TRUE(reads_counting(client, 44));
+  EXPECT_EQ(peer->connections_accepted(), 2U);
 }
 
 // The device ends the connection while the link is idle: the next request opens it again and is answered.
