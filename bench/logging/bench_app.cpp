@@ -1,12 +1,15 @@
 #include "bench_app.hpp"
 
 #include <glib.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 
 #include "app/lib.hpp"
+#include "json/writer.hpp"
 #include "platform/command.hpp"
 
 namespace korvane::bench {
@@ -37,6 +40,8 @@ Json BenchApp::call(const std::string& command, Json args) {
                             [&](platform::CommandResult result) { answer.set_value(std::move(result)); }});
   auto result = answered.get();
   if (!result) fail(command + ": " + result.error());
+  // A result written as text is read as the page reads it.
+  if (const auto text = json::written_text(*result)) return Json::parse(*text);
   return *result;
 }
 
@@ -47,6 +52,20 @@ void BenchApp::execute(const std::string& sql) {
 
 double milliseconds_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long status_kb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  }
+  return 0;
+}
+
+void reset_peak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 }  // namespace korvane::bench

@@ -44,6 +44,11 @@ class BenchApp {
 
 double milliseconds_since(Clock::time_point start);
 
+// Kilobytes from a line of /proc/self/status ("VmHWM:", "VmRSS:").
+long status_kb(const std::string& key);
+// Resets the peak resident size to the current one.
+void reset_peak();
+
 struct Figures {
   double median_ms;
   double slowest_ms;

@@ -6,11 +6,8 @@
 //
 // Usage: log_history_bench [rounds]   (default 20); figures are medians, with the slowest round beside them.
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench_app.hpp"
@@ -30,22 +27,6 @@ std::string fill_sql(const std::string& session_expression, std::int64_t rows) {
          std::to_string(kFirstTimestamp) +
          " + (i / 50) * 100, (i % 50) * 2, 3, i % 65536, 230.5 + (i % 1000) * 0.125, 'Register ' || (i % 50) "
          "FROM n";
-}
-
-// Kilobytes from a line of /proc/self/status ("VmHWM:", "VmRSS:").
-long status_kb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-  }
-  return 0;
-}
-
-// Resets the peak resident size to the current one.
-void reset_peak() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void report(const char* what, const Figures& figures, double target_ms) {

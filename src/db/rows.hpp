@@ -22,18 +22,25 @@ inline Status<> step_to_first_row(Statement& statement, std::string_view key) {
   return ok();
 }
 
-// Gathers the records of every row that reads: a row that does not is left out and a failed step ends the
-// rows, neither of them reported, so a busy or damaged database gives a shorter list rather than an error.
-template <typename ReadRow>
-auto collect_readable_rows(Statement& statement, ReadRow read_row) {
-  using Record = std::decay_t<decltype(read_row(std::as_const(statement)).value())>;
-  std::vector<Record> records;
+// Hands the record of every row that reads to `take`, in row order: a row that does not read is left out and
+// a failed step ends the rows, neither of them reported, so a busy or damaged database gives fewer rows
+// rather than an error.
+template <typename ReadRow, typename Take>
+void for_each_readable_row(Statement& statement, ReadRow read_row, Take take) {
   while (true) {
     auto row = statement.step();
     if (!row || !*row) break;
     auto record = read_row(std::as_const(statement));
-    if (record) records.push_back(std::move(*record));
+    if (record) take(std::move(*record));
   }
+}
+
+// The records of every row that reads, as for_each_readable_row gives them.
+template <typename ReadRow>
+auto collect_readable_rows(Statement& statement, ReadRow read_row) {
+  using Record = std::decay_t<decltype(read_row(std::as_const(statement)).value())>;
+  std::vector<Record> records;
+  for_each_readable_row(statement, read_row, [&](Record record) { records.push_back(std::move(record)); });
   return records;
 }
 

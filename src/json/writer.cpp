@@ -133,6 +133,11 @@ void Writer::boolean(bool value) {
   out_ += value ? "true" : "false";
 }
 
+void Writer::written(std::string_view text) {
+  begin_value();
+  out_ += text;
+}
+
 void Writer::null() {
   begin_value();
   out_ += "null";
@@ -170,12 +175,24 @@ void write_json(Writer& writer, const Json& value) {
     case Kind::number_float:
       writer.number(value.get<double>());
       return;
-    case Kind::null:
     case Kind::binary:
+      writer.written(*written_text(value));
+      return;
+    case Kind::null:
     case Kind::discarded:
       break;
   }
   writer.null();
+}
+
+Json written_json(std::string_view text) {
+  return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::optional<std::string_view> written_text(const Json& value) {
+  if (!value.is_binary()) return std::nullopt;
+  const auto& bytes = value.get_binary();
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace korvane::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,11 @@ class Writer {
   void number(double value);
   void boolean(bool value);
   void null();
+  // A value that is already JSON text of this layout, put out as it is.
+  void written(std::string_view text);
 
+  // Room for a text of that length, for a writer that knows it.
+  void reserve(std::size_t length) { out_.reserve(length); }
   std::string take() { return std::move(out_); }
 
  private:
@@ -59,5 +64,12 @@ class Writer {
 
 // Writes a parsed value; members come in the value's own key order.
 void write_json(Writer& writer, const Json& value);
+
+// A value already written as compact JSON text, for a result of many rows that is written as the rows are
+// read rather than built as a value of every row first. It is kept as the bytes of a binary value, which JSON
+// text never yields, and write_json puts those bytes out as they are.
+Json written_json(std::string_view text);
+// The text of a written value; none for any other value.
+std::optional<std::string_view> written_text(const Json& value);
 
 }  // namespace korvane::json

@@ -31,7 +31,10 @@ class PageOutbox {
   void start_document();
 
  private:
-  void append(std::string_view item, const std::uint64_t* document);
+  // Room beyond a written answer for the rest of its item and the batch's brackets.
+  static constexpr std::size_t kItemRoom = 64;
+
+  void append(std::string item, const std::uint64_t* document);
 
   std::function<void()> wake_;
   mutable std::mutex mutex_;

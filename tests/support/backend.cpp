@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/lib.hpp"
+#include "json/writer.hpp"
 
 namespace korvane::testing {
 namespace {
@@ -46,6 +47,11 @@ platform::CommandResult Backend::Pending::wait(std::chrono::milliseconds limit) 
 std::shared_ptr<Backend::Pending> Backend::send(const std::string& command, Json args) {
   auto pending = std::make_shared<Pending>();
   platform::Request request{command, std::move(args), [pending](platform::CommandResult result) {
+                              // A result written as text is read as the page reads it.
+                              if (result) {
+                                if (const auto text = json::written_text(*result))
+                                  *result = Json::parse(*text);
+                              }
                               std::lock_guard lock(pending->mutex);
                               pending->result = std::move(result);
                               pending->done.notify_all();

@@ -6,6 +6,7 @@
 #include "db/db_error.hpp"
 #include "db/rows.hpp"
 #include "db/run_statement.hpp"
+#include "json/record_writer.hpp"
 
 namespace korvane::logging {
 namespace {
@@ -27,11 +28,9 @@ Result<std::vector<LogSession>> list_log_sessions(db::DbStateLock& db_state) {
   return db::collect_readable_rows(*statement, log_session_from_row);
 }
 
-Result<std::vector<LogDataPoint>> get_log_data(const std::string& session_id,
-                                               std::optional<std::int64_t> start_time,
-                                               std::optional<std::int64_t> end_time,
-                                               std::optional<std::uint32_t> limit,
-                                               db::DbStateLock& db_state) {
+Result<json::Json> get_log_data(const std::string& session_id, std::optional<std::int64_t> start_time,
+                                std::optional<std::int64_t> end_time, std::optional<std::uint32_t> limit,
+                                db::DbStateLock& db_state) {
   auto db = db_state.lock();
   std::string sql(kSelectLogData);
   std::vector<std::int64_t> bounds;
@@ -50,7 +49,12 @@ Result<std::vector<LogDataPoint>> get_log_data(const std::string& session_id,
   for (std::size_t i = 0; bound && i < bounds.size(); ++i)
     bound = statement->bind(static_cast<int>(i + 2), bounds[i]);
   if (!bound) return Err(db::db_error(bound.error()));
-  return db::collect_readable_rows(*statement, log_data_from_row);
+  json::Writer writer(json::Layout::compact, json::InvalidUtf8::replace);
+  writer.begin_array();
+  db::for_each_readable_row(*statement, log_data_from_row,
+                            [&](const LogDataPoint& point) { json::write_value(writer, point); });
+  writer.end_array();
+  return json::written_json(writer.take());
 }
 
 Status<> delete_log_session(const std::string& session_id, db::DbStateLock& db_state) {
