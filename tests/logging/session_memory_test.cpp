@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +9,11 @@
 
 #include "db/db_state.hpp"
 #include "session_peer.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count; g++ ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace korvane {
 namespace {
