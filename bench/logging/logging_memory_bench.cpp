@@ -241,21 +241,19 @@ double run_bare(std::uint16_t port, std::int64_t values, const std::filesystem::
 
 // One run in a process of its own, started anew from this program's file, so that its USS is a whole
 // program's and its heap a new one's; gives the growth it measured.
-double in_new_process(const std::vector<std::string>& arguments) {
+double in_new_process(const std::string& mode, std::uint16_t port, std::int64_t values,
+                      const std::string& name) {
   (void)std::fflush(stdout);
   int answer[2];
   if (pipe(answer) != 0) fail("pipe failed");
   const pid_t child = fork();
   if (child == 0) {
     close(answer[0]);
-    std::vector<std::string> words = {"logging_memory_bench", "--run", std::to_string(answer[1])};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& word : words)
-      argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
+    const std::string fd = std::to_string(answer[1]);
+    const std::string port_text = std::to_string(port);
+    const std::string values_text = std::to_string(values);
+    execl("/proc/self/exe", "logging_memory_bench", "--run", fd.c_str(), mode.c_str(), port_text.c_str(),
+          values_text.c_str(), name.c_str(), nullptr);
     std::_Exit(127);
   }
   close(answer[1]);
@@ -327,16 +325,9 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     std::printf("run %d of %d, %lld values each\n", run + 1, runs, static_cast<long long>(values));
     const std::string run_name = std::to_string(run);
-    const std::vector<std::string> common = {std::to_string(port), std::to_string(values)};
-    const auto run_of = [&](const std::string& mode, const std::string& name) {
-      std::vector<std::string> arguments = {mode};
-      arguments.insert(arguments.end(), common.begin(), common.end());
-      arguments.push_back(name);
-      return in_new_process(arguments);
-    };
-    session.push_back(run_of("session", "session-" + run_name));
-    listened.push_back(run_of("listening", "listened-" + run_name));
-    bare.push_back(run_of("bare", folder.string()));
+    session.push_back(in_new_process("session", port, values, "session-" + run_name));
+    listened.push_back(in_new_process("listening", port, values, "listened-" + run_name));
+    bare.push_back(in_new_process("bare", port, values, folder.string()));
     std::filesystem::remove(folder / "bare.db");
   }
   close(peer_life);
