@@ -70,12 +70,12 @@ Result<Delivery> PageChannel::receive(std::string_view text, std::string_view pa
   }
   auto read = read_message(message);
   if (!read) return Err(read.take_error());
+  if (read->document != document_ && (read->kind != "poll" || replaced_documents_.contains(read->document))) {
+    return Err("channel call refused: the message comes from a page that has been replaced");
+  }
   if (read->kind == "poll") {
     if (read->document != document_) start_document(std::move(read->document));
     return Delivery::poll;
-  }
-  if (read->document != document_) {
-    return Err("channel call refused: the message comes from a page that has been replaced");
   }
 
   const std::uint64_t document = outbox_.document();
@@ -145,6 +145,7 @@ void PageChannel::publish(std::string_view event, const Json& payload) {
 }
 
 void PageChannel::start_document(std::string document) {
+  if (!document_.empty()) replaced_documents_.insert(std::move(document_));
   document_ = std::move(document);
   {
     std::lock_guard lock(subscriptions_mutex_);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/app.hpp"
@@ -32,8 +33,8 @@ enum class Delivery { call, poll };
 // {"key", "document", "kind": "command" | "platform" | "poll", "call", "name", "args"}; commands go to the
 // dispatcher, platform operations through the window's grants, and every answer and event comes back through
 // one ordered outbox, which the page asks for with a poll. The document that polls last is the page: a poll
-// from a new document drops the subscriptions and unanswered calls of the old one, and later calls of the old
-// one are refused.
+// from a new document drops the subscriptions and unanswered calls of the old one, and later calls and polls
+// of the old one are refused.
 class PageChannel : public std::enable_shared_from_this<PageChannel> {
  public:
   // `wake` as for PageOutbox: something waits for the page.
@@ -60,8 +61,11 @@ class PageChannel : public std::enable_shared_from_this<PageChannel> {
   Dispatcher dispatcher_;
   ChannelSettings settings_;
   PageOutbox outbox_;
-  // The id of the page's current document; only touched by receive, on one thread.
+  // The id of the page's current document and of those it replaced; only touched by receive, on one thread.
+  // A replaced page may still post for a moment (its web process is swapped out, not stopped), and a poll of
+  // it must not take the channel back from the page that replaced it.
   std::string document_;
+  std::unordered_set<std::string> replaced_documents_;
   std::mutex subscriptions_mutex_;
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> subscribers_;
   std::map<std::uint64_t, std::string> events_;

@@ -256,7 +256,7 @@ TEST_F(PageChannelTest, WakesOnceForEverythingThatWaitsUntilItIsTaken) {
   EXPECT_EQ(wakes_, after_subscribing + 2);
 }
 
-TEST_F(PageChannelTest, APollFromANewDocumentDropsTheOldOnesSubscriptionsAnswersAndLaterCalls) {
+TEST_F(PageChannelTest, APollFromANewDocumentDropsTheOldOnesSubscriptionsAnswersAndLaterCallsAndPolls) {
   const auto old_subscription = subscribe("tick");
   call("command", "later");
   channel_->publish("tick", 1);
@@ -270,6 +270,10 @@ TEST_F(PageChannelTest, APollFromANewDocumentDropsTheOldOnesSubscriptionsAnswers
       post({{"key", kKey}, {"document", kDocument}, {"kind", "command"}, {"call", 1}, {"name", "echo"}});
   ASSERT_FALSE(stale);
   EXPECT_EQ(stale.error(), "channel call refused: the message comes from a page that has been replaced");
+  // The old page may poll once more after its last answer, from a web process on its way out.
+  auto late_poll = post({{"key", kKey}, {"document", kDocument}, {"kind", "poll"}});
+  ASSERT_FALSE(late_poll);
+  EXPECT_EQ(late_poll.error(), "channel call refused: the message comes from a page that has been replaced");
 
   const auto renewed = subscribe("tick");
   EXPECT_NE(renewed, old_subscription);
