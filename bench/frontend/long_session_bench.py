@@ -1,5 +1,5 @@
 """One hour of a working session in the real window, with no WebKit variable set: three links to libmodbus meters
-on 127.0.0.1 on the Dashboard at the 1 s interval, the Logger recording 10 registers of the first link at 250 ms
+on 127.0.0.1 on the Dashboard (set to 1 s at the start; the Dashboard shown anew polls at its 5 s), the Logger recording 10 registers of the first link at 250 ms
 (started with its view open), and the tab switched between Logger and Dashboard every 5 minutes. Every minute
 the private memory (USS) of the program and of its web process is sampled; beside it, in the same run, a bare
 program that shows its Connect view with no link and does nothing, sampled the same way. At the end: growth
@@ -10,6 +10,7 @@ build/screenshots/bench-long-session-end.png).
     xvfb-run -a -s "-screen 0 1280x800x24" /usr/bin/python3 bench/frontend/long_session_bench.py PROGRAM [MINUTES]
 """
 
+import contextlib
 import re
 import sys
 import time
@@ -126,7 +127,8 @@ def report(name, samples):
 def main(program, minutes):
     meters = MeterPeers(program).start("--tcp", str(LINKS), "--step", "250")
     try:
-        with BenchApp(program) as bench, BenchApp(program) as bare:
+        with BenchApp(program) as bench, contextlib.ExitStack() as bare_stack:
+            bare = bare_stack.enter_context(BenchApp(program))
             ports = meters.ready["tcp_ports"]
             for port in ports:
                 bench.invoke("connect_tcp", {"ip": "127.0.0.1", "port": port, "slaveId": 1})
@@ -158,13 +160,20 @@ def main(program, minutes):
             bench.app.wait_until(f"document.querySelectorAll('article').length === {LINKS}")
             time.sleep(3)
             advancing = cards_advancing(bench.app)
-            bench.app.screenshot("long-session-end")
             errors = bench.app.page_errors() + bare.app.page_errors()
+            # Both windows bear the program's title and lie on one another: the bare one goes first, and the
+            # Dashboard is drawn anew where it lay, so the picture is of the cards.
+            bare_stack.close()
+            bench.app.press(CONTROL, "6")
+            bench.app.press(CONTROL, "5")
+            bench.app.wait_until(f"document.querySelectorAll('article').length === {LINKS}")
+            time.sleep(3)
+            bench.app.screenshot("long-session-end")
             stored = bench.database().execute("SELECT COUNT(*) FROM log_data").fetchone()[0]
     finally:
         meters.stop()
 
-    print(f"A working session of {minutes} minutes: {LINKS} links on the Dashboard at 1 s, the Logger recording"
+    print(f"A working session of {minutes} minutes: {LINKS} links on the Dashboard, the Logger recording"
           f" {REGISTERS} registers at 250 ms ({stored} values stored), tabs switched every {SWITCH_MINUTES} minutes")
     report("program", samples[("bench", "program")])
     report("web process", samples[("bench", "web")])
