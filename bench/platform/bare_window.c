@@ -17,17 +17,18 @@ static const char pulse_page[] =
     "<svg width=28 height=18><path d='M1 14 L6 14 L9 5 L12 14 L16 5 L19 14 L27 14' stroke='#22C55E' "
     "stroke-width=2 fill=none></path></svg>";
 
-static WebKitWebView *on_create_web_view(WebKitAutomationSession *session, gpointer view) {
+static WebKitWebView* on_create_web_view(WebKitAutomationSession* session, gpointer view) {
   (void)session;
   return WEBKIT_WEB_VIEW(view);
 }
 
-static void on_automation_started(WebKitWebContext *context, WebKitAutomationSession *session, gpointer view) {
+static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
+                                  gpointer view) {
   (void)context;
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), view);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   gboolean automation = FALSE;
   gboolean pulse = FALSE;
   gboolean compositing = TRUE;
@@ -37,8 +38,8 @@ int main(int argc, char **argv) {
     if (strcmp(argv[i], "--no-compositing") == 0) compositing = FALSE;
   }
   gtk_init(&argc, &argv);
-  WebKitWebContext *context = webkit_web_context_new();
-  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+  WebKitWebContext* context = webkit_web_context_new();
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "is-controlled-by-automation", automation, NULL));
   if (!compositing) {
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
@@ -48,7 +49,7 @@ int main(int argc, char **argv) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), view);
   }
-  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare window");
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -45,14 +45,16 @@ const std::map<std::string, std::string> kExpectedTables = {
      "end_time INTEGER, connection_info TEXT NOT NULL)"},
     {"log_data",
      "CREATE TABLE log_data (session_id TEXT NOT NULL, timestamp INTEGER NOT NULL, address INTEGER NOT NULL, "
-     "fc INTEGER NOT NULL, raw_value INTEGER NOT NULL, interpreted_value REAL NOT NULL, label TEXT NOT NULL)"},
+     "fc INTEGER NOT NULL, raw_value INTEGER NOT NULL, interpreted_value REAL NOT NULL, label TEXT NOT "
+     "NULL)"},
     {"profiles",
      "CREATE TABLE profiles (id TEXT PRIMARY KEY, name TEXT NOT NULL, conn_type TEXT NOT NULL, tcp_ip TEXT, "
      "tcp_port INTEGER, rtu_port TEXT, rtu_baud INTEGER, rtu_parity TEXT, rtu_stop_bits INTEGER, "
      "slave_id INTEGER NOT NULL, registers TEXT NOT NULL)"},
     {"device_templates",
      "CREATE TABLE device_templates (id TEXT PRIMARY KEY, manufacturer TEXT NOT NULL, model TEXT NOT NULL, "
-     "description TEXT NOT NULL DEFAULT '', category TEXT NOT NULL DEFAULT '', protocol TEXT NOT NULL DEFAULT "
+     "description TEXT NOT NULL DEFAULT '', category TEXT NOT NULL DEFAULT '', protocol TEXT NOT NULL "
+     "DEFAULT "
      "'rtu', default_baud INTEGER NOT NULL DEFAULT 9600, default_parity TEXT NOT NULL DEFAULT 'N', "
      "default_slave_id INTEGER NOT NULL DEFAULT 1, registers TEXT NOT NULL DEFAULT '[]', tags TEXT NOT NULL "
      "DEFAULT '[]', source TEXT NOT NULL DEFAULT 'user', version TEXT NOT NULL DEFAULT '1.0')"},
@@ -64,7 +66,8 @@ std::map<std::string, std::string> schema_objects(db::Database& db) {
   std::map<std::string, std::string> objects;
   auto statement = db.prepare("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
   EXPECT_TRUE(statement.ok());
-  while (*statement->step()) objects[*statement->text(0)] = *statement->text(1);
+  while (*statement->step())
+    objects[*statement->text(0)] = *statement->text(1);
   return objects;
 }
 
@@ -81,12 +84,13 @@ TEST(DatabaseSetup, SecondStartChangesNothingAndKeepsEveryRow) {
   auto file = first.data_dir() / "diagnostics.db";
   {
     auto db = open_file(file);
-    ASSERT_TRUE(db.execute_batch("INSERT INTO log_sessions VALUES ('s1', 'Run', 1, NULL, 'tcp');"
-                                 "INSERT INTO log_data VALUES ('s1', 1, 0, 3, 7, 7.0, 'x');"
-                                 "INSERT INTO profiles VALUES ('p1', 'P', 'tcp', '127.0.0.1', 502, NULL, NULL, "
-                                 "NULL, NULL, 1, '[]');"
-                                 "INSERT INTO device_templates (id, manufacturer, model) VALUES ('t1', 'M', 'X');")
-                    .ok());
+    ASSERT_TRUE(
+        db.execute_batch("INSERT INTO log_sessions VALUES ('s1', 'Run', 1, NULL, 'tcp');"
+                         "INSERT INTO log_data VALUES ('s1', 1, 0, 3, 7, 7.0, 'x');"
+                         "INSERT INTO profiles VALUES ('p1', 'P', 'tcp', '127.0.0.1', 502, NULL, NULL, "
+                         "NULL, NULL, 1, '[]');"
+                         "INSERT INTO device_templates (id, manufacturer, model) VALUES ('t1', 'M', 'X');")
+            .ok());
   }
   platform::App again;
   again.set_identifier(first.app().identifier());

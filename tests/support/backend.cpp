@@ -60,7 +60,8 @@ std::shared_ptr<Backend::Pending> Backend::send(const std::string& command, Json
   return pending;
 }
 
-platform::CommandResult Backend::call(const std::string& command, Json args, std::chrono::milliseconds limit) {
+platform::CommandResult Backend::call(const std::string& command, Json args,
+                                      std::chrono::milliseconds limit) {
   return send(command, std::move(args))->wait(limit);
 }
 
@@ -69,7 +70,8 @@ std::vector<Event> Backend::events() const {
   return events_;
 }
 
-bool Backend::wait_for_events(const std::string& name, std::size_t count, std::chrono::milliseconds limit) const {
+bool Backend::wait_for_events(const std::string& name, std::size_t count,
+                              std::chrono::milliseconds limit) const {
   std::unique_lock lock(events_mutex_);
   return events_changed_.wait_for(lock, limit, [&] {
     return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(),
