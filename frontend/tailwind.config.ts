@@ -19,10 +19,6 @@ export default {
           from: { opacity: '0', transform: 'translateX(40px)' },
           to: { opacity: '1', transform: 'translateX(0)' },
         },
-        'pulse-glow': {
-          '0%, 100%': { opacity: '1' },
-          '50%': { opacity: '0.5' },
-        },
         'fade-in': {
           from: { opacity: '0' },
           to: { opacity: '1' },
@@ -30,7 +26,6 @@ export default {
       },
       animation: {
         'slide-in': 'slide-in 0.2s ease-out',
-        'pulse-slow': 'pulse-glow 2s ease-in-out infinite',
         'fade-in': 'fade-in 0.15s ease',
       },
     },

@@ -1,6 +1,7 @@
 import { render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { StatusWave } from './StatusWave';
+import { glowOpacity } from './pulse';
 
 describe('StatusWave', () => {
   it.each([
@@ -14,7 +15,7 @@ describe('StatusWave', () => {
     const icon = screen.getByRole('img', { name: status });
     expect(icon).toHaveAttribute('width', '28');
     expect(icon).toHaveAttribute('height', '18');
-    expect(icon.classList.contains('animate-pulse-slow')).toBe(pulses);
+    expect(icon.style.opacity !== '').toBe(pulses);
     const line = icon.querySelector('path')!;
     expect(line).toHaveAttribute('d', path);
     expect(line).toHaveAttribute('stroke', color);
@@ -28,5 +29,40 @@ describe('StatusWave', () => {
     expect(icon).toHaveAttribute('width', '28');
     expect(icon).toHaveAttribute('height', '18');
     expect(icon).toBeEmptyDOMElement();
+  });
+
+  describe('the online glow', () => {
+    afterEach(() => vi.useRealTimers());
+
+    // CSS's ease-in-out between opacity 1 at 0 and 2 s and 0.5 at 1 s.
+    it.each([
+      [0, 1],
+      [250, 0.9354],
+      [500, 0.75],
+      [1000, 0.5],
+      [1750, 0.9354],
+      [2000, 1],
+      [4500, 0.75],
+    ])('is at opacity %d ms into its period: %d', (ms, opacity) => {
+      expect(glowOpacity(ms)).toBeCloseTo(opacity, 3);
+    });
+
+    it('follows the clock on the screen and lets its timer go with the last online icon', () => {
+      vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'performance'] });
+      const start = performance.now();
+      const first = render(<StatusWave status="online" />);
+      const second = render(<StatusWave status="online" />);
+      const [one, two] = screen.getAllByRole('img', { name: 'online' });
+      vi.advanceTimersByTime(1000 - ((performance.now() - start) % 2000));
+      expect(Number(one.style.opacity)).toBeCloseTo(0.5, 1);
+      expect(two.style.opacity).toBe(one.style.opacity);
+      vi.advanceTimersByTime(1000);
+      expect(Number(one.style.opacity)).toBeCloseTo(1, 1);
+      first.unmount();
+      expect(vi.getTimerCount()).toBe(1);
+      second.rerender(<StatusWave status="offline" />);
+      expect(screen.getByRole('img', { name: 'offline' }).style.opacity).toBe('');
+      expect(vi.getTimerCount()).toBe(0);
+    });
   });
 });

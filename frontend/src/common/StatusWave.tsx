@@ -1,9 +1,12 @@
+import { useEffect, useRef } from 'react';
+import { startPulse, stopPulse } from './pulse';
+
 export type WaveStatus = 'online' | 'offline' | 'alert' | 'warning' | 'info';
 
 interface WaveLine {
   path: string;
   color: string;
-  className?: string;
+  pulses?: boolean;
   dashArray?: string;
 }
 
@@ -11,7 +14,7 @@ const waveLines: Record<WaveStatus, WaveLine> = {
   online: {
     path: 'M1 14 L6 14 L9 5 L12 14 L16 5 L19 14 L27 14',
     color: '#22C55E',
-    className: 'animate-pulse-slow',
+    pulses: true,
   },
   offline: { path: 'M1 9 L27 9', color: '#EF4444', dashArray: '3 3' },
   alert: { path: 'M1 14 L6 14 L9 1 L12 16 L15 6 L17 12 L19 14 L27 14', color: '#FB923C' },
@@ -25,15 +28,24 @@ function lineOf(status: string): WaveLine | undefined {
 
 export function StatusWave({ status }: { status: string }) {
   const line = lineOf(status);
+  const icon = useRef<SVGSVGElement>(null);
+  const pulses = line?.pulses === true;
+  useEffect(() => {
+    const element = icon.current;
+    if (!pulses || element === null) return;
+    startPulse(element);
+    return () => stopPulse(element);
+  }, [pulses]);
   return (
     <svg
+      ref={icon}
       role="img"
       aria-label={status}
       width={28}
       height={18}
       viewBox="0 0 28 18"
       fill="none"
-      className={`shrink-0 ${line?.className ?? ''}`}
+      className="shrink-0"
     >
       {line && (
         <path
