@@ -112,8 +112,8 @@ TEST(DatabaseSetup, SecondStartChangesNothingAndKeepsEveryRow) {
 
 TEST(DatabaseSetup, ACommandSentWhileTheDatabaseIsSetUpBesideTheWindowWaitsForItAndAnswers) {
   Backend backend;
-  // As the program holds it: tasks may outlive the test.
-  auto* app = new platform::App();
+  // As the program holds it, for the whole run: tasks may outlive the test.
+  static auto* const app = new platform::App();
   app->set_identifier(backend.app().identifier() + "-beside");
   app::register_startup_states(*app);
   app::start_setup_application(*app);

@@ -270,22 +270,24 @@ class LoggerTest(AppTestCase):
         app.press(CONTROL, "6")
         app.find_text(f"127.0.0.1:{self.port} (ID:2)", tag="option")
         select = app.find("select")
-        self.assertEqual(app.property(select, "value"), links[0])
+        # The first link of the list is chosen; the list need not be in the order the links were opened.
+        chosen = app.property(select, "value")
+        self.assertIn(chosen, links)
+        other = f"127.0.0.1:{self.port} (ID:{2 if chosen == links[0] else 1})"
 
-        app.run("await window.__KORVANE_IPC__.invoke('disconnect', { connectionId: args[0] });", links[0])
+        app.run("await window.__KORVANE_IPC__.invoke('disconnect', { connectionId: args[0] });", chosen)
         # The sidebar refreshes the open links every five seconds.
         app.wait_for(lambda: app.run("return [...args[0].options].map((option) => option.textContent);", select)
-                     == ["", f"127.0.0.1:{self.port} (ID:2)"], limit=10, what="the closed link gone from the select")
+                     == ["", other], limit=10, what="the closed link gone from the select")
         self.assertEqual(app.run("return [args[0].value, args[0].selectedOptions[0].textContent];", select),
-                         [links[0], ""])
+                         [chosen, ""])
         self.shot(app, "select-closed-link")
         app.click(app.find_text("Start Logging", tag="button"))
         time.sleep(0.5)
         self.assertEqual(app.find_all_text("Stop Logging", tag="button"), [])
 
-        app.click(app.find_text(f"127.0.0.1:{self.port} (ID:2)", tag="option"))
-        self.assertEqual(app.run("return [...args[0].options].map((option) => option.textContent);", select),
-                         [f"127.0.0.1:{self.port} (ID:2)"])
+        app.click(app.find_text(other, tag="option"))
+        self.assertEqual(app.run("return [...args[0].options].map((option) => option.textContent);", select), [other])
         app.click(app.find_text("Start Logging", tag="button"))
         app.find_text("Stop Logging", tag="button")
         self.shot(app, "select-other-link")
