@@ -216,6 +216,9 @@ class ProgramWindowTest(unittest.TestCase):
 
     def test_the_page_paints_without_gl_also_while_the_heat_map_and_the_charts_draw(self):
         app = AppSession(self.start(), "window")
+        # The shell takes keys once it is drawn.
+        app.wait_until("document.getElementById('root').childElementCount > 0")
+        app.find_text("Connect", tag="button")
         app.press(CONTROL, SHIFT, "d")
         app.press(CONTROL, "4")
         app.click(app.find_text("Heatmap", tag="button"))
