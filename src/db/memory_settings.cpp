@@ -19,4 +19,8 @@ void configure_memory_use() {
   (void)mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);  // NOLINT(concurrency-mt-unsafe)
 }
 
+void return_free_memory() {
+  (void)malloc_trim(0);
+}
+
 }  // namespace korvane::db

@@ -6,4 +6,8 @@ namespace korvane::db {
 // and before the first connection is opened.
 void configure_memory_use();
 
+// Hands the heap's free memory back to the system, in every thread's arena; for after a large read whose
+// pages have been let go.
+void return_free_memory();
+
 }  // namespace korvane::db

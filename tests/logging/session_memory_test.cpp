@@ -9,6 +9,7 @@
 
 #include "db/db_state.hpp"
 #include "session_peer.hpp"
+#include "stored_rows.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count; g++ ships no header that declares it.
@@ -74,6 +75,45 @@ TEST_F(SessionMemory, HeapInUseStaysFlatAsTheValuesOfASessionAreStoredAndSent) {
   EXPECT_LT(after_measured - after_warm_up, kAllowedGrowth)
       << "the heap grew by " << (after_measured - after_warm_up) << " bytes over " << kMeasured << " values";
   EXPECT_EQ(stored_rows(backend, id), events.load());
+}
+
+// A look back at a long session walks most of its pages: the count behind the list, the values of the
+// session screen, an export, a delete. What they read is left to the file, not held for the rest of the run,
+// so each opening of the Logger view does not keep another copy of a growing session.
+TEST(HistoryMemory, ReadingALongSessionBackLeavesNoneOfItsPagesHeld) {
+  constexpr std::int64_t kRows = 200'000;
+  constexpr std::int64_t kAllowedGrowth = std::int64_t{2} << 20;
+  testing::Backend backend;
+  const std::string id = "3f2a9c4e-8d1b-4e6f-a7c5-0b9d2e4f6a81";
+  testing::insert_session(backend, id, "Week", 0);
+  testing::execute_sql(
+      backend,
+      "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, "
+      "label) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+          std::to_string(kRows) + ") SELECT '" + id + "', i, i % 10, 3, 17254, 230.5, 'V' FROM n");
+  testing::execute_sql(backend, "PRAGMA shrink_memory");
+
+  const std::string export_path = (backend.data_dir() / "week.csv").string();
+  const struct {
+    std::string command;
+    testing::Json args;
+  } reads[] = {
+      {"list_log_sessions", testing::Json::object()},
+      {"get_log_data", {{"sessionId", id}}},
+      {"get_log_data", {{"sessionId", id}, {"startTime", kRows - 5}}},
+      {"export_log", {{"sessionId", id}, {"format", "csv"}, {"path", export_path}}},
+      {"delete_log_session", {{"sessionId", id}}},
+  };
+  for (const auto& read : reads) {
+    const std::int64_t before = heap_in_use();
+    {
+      auto result = backend.call(read.command, read.args);
+      ASSERT_TRUE(result.ok()) << read.command << ": " << result.error();
+    }
+    const std::int64_t growth = heap_in_use() - before;
+    EXPECT_LT(growth, kAllowedGrowth)
+        << read.command << " " << read.args.dump() << " left " << growth << " bytes held";
+  }
 }
 
 }  // namespace

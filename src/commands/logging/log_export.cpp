@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/logging/log_export_text.hpp"
+#include "commands/logging/log_pages.hpp"
 #include "commands/logging/log_rows.hpp"
 #include "commands/logging/replace_file.hpp"
 #include "db/db_error.hpp"
@@ -18,12 +19,13 @@ constexpr std::string_view kSelectSessionData =
 
 Result<std::vector<LogDataPoint>> read_session_data(const std::string& session_id,
                                                     db::DbStateLock& db_state) {
-  auto db = db_state.lock();
-  auto statement = db->db.prepare(kSelectSessionData);
-  if (!statement) return Err(db::db_error(statement.error()));
-  auto bound = statement->bind(1, session_id);
-  if (!bound) return Err(db::db_error(bound.error()));
-  return db::collect_readable_rows(*statement, log_data_from_row);
+  return look_back_at_logs(db_state, [&](db::Database& db) -> Result<std::vector<LogDataPoint>> {
+    auto statement = db.prepare(kSelectSessionData);
+    if (!statement) return Err(db::db_error(statement.error()));
+    auto bound = statement->bind(1, session_id);
+    if (!bound) return Err(db::db_error(bound.error()));
+    return db::collect_readable_rows(*statement, log_data_from_row);
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "commands/connection/register_access.hpp"
+#include "commands/logging/log_pages.hpp"
 #include "commands/logging/log_records.hpp"
 #include "commands/logging/now_millis.hpp"
 #include "db/db_state.hpp"
@@ -18,10 +19,6 @@ constexpr std::string_view kInsertValue =
     "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, label) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 constexpr std::string_view kUpdateEndTime = "UPDATE log_sessions SET end_time = ?1 WHERE id = ?2";
-// A session appends at the end of log_data and its indexes, so every page it fills stays in the page cache
-// and is never read again by it: a long session would fill the whole cache with its own rows. Past this much
-// the cache gives its unused pages back; the few a new row needs are read again from the file.
-constexpr std::int64_t kCacheKeptWhileLogging = std::int64_t{1} << 20;
 
 // The words of one register, or none when the read failed, gave no word, or the link is gone.
 std::optional<std::vector<std::uint16_t>> read_register(platform::App& app, const std::string& connection_id,
@@ -43,7 +40,7 @@ void store_value(platform::App& app, const std::string& session_id, std::int64_t
   auto db = db_state->lock();
   (void)db::run_statement(db->db, kInsertValue, session_id, timestamp, std::int64_t{config.address},
                           std::int64_t{config.function_code}, std::int64_t{raw_value}, value, config.label);
-  db->db.trim_cache(kCacheKeptWhileLogging);
+  trim_log_pages(db->db);
 }
 
 void store_end_time(platform::App& app, const std::string& session_id) {

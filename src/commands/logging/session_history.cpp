@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "commands/logging/log_pages.hpp"
 #include "commands/logging/log_rows.hpp"
 #include "db/db_error.hpp"
 #include "db/rows.hpp"
@@ -22,16 +23,16 @@ constexpr std::string_view kSelectLogData =
 }  // namespace
 
 Result<std::vector<LogSession>> list_log_sessions(db::DbStateLock& db_state) {
-  auto db = db_state.lock();
-  auto statement = db->db.prepare(kListSessions);
-  if (!statement) return Err(db::db_error(statement.error()));
-  return db::collect_readable_rows(*statement, log_session_from_row);
+  return look_back_at_logs(db_state, [](db::Database& db) -> Result<std::vector<LogSession>> {
+    auto statement = db.prepare(kListSessions);
+    if (!statement) return Err(db::db_error(statement.error()));
+    return db::collect_readable_rows(*statement, log_session_from_row);
+  });
 }
 
 Result<json::Json> get_log_data(const std::string& session_id, std::optional<std::int64_t> start_time,
                                 std::optional<std::int64_t> end_time, std::optional<std::uint32_t> limit,
                                 db::DbStateLock& db_state) {
-  auto db = db_state.lock();
   std::string sql(kSelectLogData);
   std::vector<std::int64_t> bounds;
   for (const auto& [bound, comparison] :
@@ -43,28 +44,31 @@ Result<json::Json> get_log_data(const std::string& session_id, std::optional<std
   // Written into the text, never bound.
   sql += " ORDER BY timestamp ASC LIMIT " + std::to_string(limit.value_or(kDefaultLogDataLimit));
 
-  auto statement = db->db.prepare(sql);
-  if (!statement) return Err(db::db_error(statement.error()));
-  auto bound = statement->bind(1, session_id);
-  for (std::size_t i = 0; bound && i < bounds.size(); ++i)
-    bound = statement->bind(static_cast<int>(i + 2), bounds[i]);
-  if (!bound) return Err(db::db_error(bound.error()));
-  json::Writer writer(json::Layout::compact, json::InvalidUtf8::replace);
-  writer.begin_array();
-  db::for_each_readable_row(*statement, log_data_from_row,
-                            [&](const LogDataPoint& point) { json::write_value(writer, point); });
-  writer.end_array();
-  return json::written_json(writer.take());
+  return look_back_at_logs(db_state, [&](db::Database& db) -> Result<json::Json> {
+    auto statement = db.prepare(sql);
+    if (!statement) return Err(db::db_error(statement.error()));
+    auto bound = statement->bind(1, session_id);
+    for (std::size_t i = 0; bound && i < bounds.size(); ++i)
+      bound = statement->bind(static_cast<int>(i + 2), bounds[i]);
+    if (!bound) return Err(db::db_error(bound.error()));
+    json::Writer writer(json::Layout::compact, json::InvalidUtf8::replace);
+    writer.begin_array();
+    db::for_each_readable_row(*statement, log_data_from_row,
+                              [&](const LogDataPoint& point) { json::write_value(writer, point); });
+    writer.end_array();
+    return json::written_json(writer.take());
+  });
 }
 
 Status<> delete_log_session(const std::string& session_id, db::DbStateLock& db_state) {
-  auto db = db_state.lock();
-  for (std::string_view sql :
-       {"DELETE FROM log_data WHERE session_id = ?1", "DELETE FROM log_sessions WHERE id = ?1"}) {
-    auto done = db::run_statement(db->db, sql, session_id);
-    if (!done) return Err(db::db_error(done.error()));
-  }
-  return ok();
+  return look_back_at_logs(db_state, [&](db::Database& db) -> Status<> {
+    for (std::string_view sql :
+         {"DELETE FROM log_data WHERE session_id = ?1", "DELETE FROM log_sessions WHERE id = ?1"}) {
+      auto done = db::run_statement(db, sql, session_id);
+      if (!done) return Err(db::db_error(done.error()));
+    }
+    return ok();
+  });
 }
 
 }  // namespace korvane::logging
