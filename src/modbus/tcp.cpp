@@ -74,8 +74,10 @@ Result<Client> connect_reopening(const sockaddr& address, socklen_t address_leng
   if (!socket) return Err{socket.take_error()};
   sockaddr_storage kept{};
   std::memcpy(&kept, &address, std::min<std::size_t>(address_length, sizeof kept));
-  Reconnect reconnect = [kept, address_length, connect_timeout]() -> Result<std::unique_ptr<ByteStream>> {
-    auto reopened = open_socket(reinterpret_cast<const sockaddr&>(kept), address_length, connect_timeout);
+  Reconnect reconnect = [kept, address_length, connect_timeout](
+                            std::chrono::milliseconds limit) -> Result<std::unique_ptr<ByteStream>> {
+    auto reopened = open_socket(reinterpret_cast<const sockaddr&>(kept), address_length,
+                                std::min(connect_timeout, limit));
     if (!reopened) return Err{reopened.take_error()};
     return socket_stream(std::move(*reopened));
   };

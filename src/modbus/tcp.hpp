@@ -20,8 +20,10 @@ inline constexpr std::chrono::milliseconds kDefaultRequestTimeout{1000};
 Result<Client> connect(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
                        std::chrono::milliseconds connect_timeout);
 
-// As connect, and the client opens the connection again, in the same time limit, at the first request after
-// the device has closed or reset it, or after a time-out has cut an answer off.
+// As connect, and the client opens the connection again at the first request after the device has closed or
+// reset it, after a request failed on it, or after a time-out cut an answer off or a header made no sense.
+// That connect has the request's own limit (or `connect_timeout`, if that is shorter), which it shares with
+// the request it precedes.
 Result<Client> connect_reopening(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
                                  std::chrono::milliseconds connect_timeout);
 

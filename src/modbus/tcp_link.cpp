@@ -29,19 +29,21 @@ std::vector<std::uint8_t> frame(std::uint16_t transaction_id, std::uint8_t unit,
 
 Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> request,
                               std::chrono::milliseconds timeout) {
-  if (auto ready = prepare(); !ready) return Err{ready.take_error()};
-  auto answer = exchange(unit, request, timeout);
+  // One limit for the whole request, a connect opening it again included: the link is held for no longer.
+  Wait wait = start_wait(timeout);
+  if (auto ready = prepare(wait); !ready) return Err{ready.take_error()};
+  auto answer = exchange(unit, request, wait);
   if (!answer && answer.error().kind == ErrorKind::transport) broken_ = true;
   return answer;
 }
 
-Status TcpLink::prepare() {
-  if (reconnect_ && (broken_ || out_of_step_ || stream_->closed_by_peer())) {
+Status TcpLink::prepare(const Wait& wait) {
+  if (reconnect_ && (broken_ || out_of_step_ || !stream_ || stream_->closed_by_peer())) {
     stream_.reset();
     received_.clear();
     out_of_step_ = false;
     broken_ = true;
-    auto opened = reconnect_();
+    auto opened = reconnect_(wait.timeout);
     if (!opened) return Err{opened.take_error()};
     stream_ = std::move(*opened);
     broken_ = false;
@@ -55,9 +57,7 @@ Status TcpLink::prepare() {
   return ok();
 }
 
-Result<Pdu> TcpLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
-                              std::chrono::milliseconds timeout) {
-  Wait wait = start_wait(timeout);
+Result<Pdu> TcpLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> request, Wait& wait) {
   const std::uint16_t transaction_id = ++transaction_id_;
   if (auto sent = send_frame(*stream_, frame(transaction_id, unit, request), wait); !sent)
     return Err{sent.take_error()};

@@ -9,8 +9,8 @@
 
 namespace korvane::modbus {
 
-// Opens the TCP connection again: the new stream, or the connect's own error.
-using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>()>;
+// Opens the TCP connection again within `limit` at most: the new stream, or the connect's own error.
+using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>(std::chrono::milliseconds limit)>;
 
 // Modbus TCP framing: each request carries the MBAP header with a fresh transaction id (1, 2, ...,
 // wrapping after 65535). Frames with another transaction id, late answers to timed-out requests among them,
@@ -18,7 +18,8 @@ using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>()>;
 // It loses step when a time-out cuts a frame off (its tail may still come) or a header makes no sense; the
 // next request then opens the connection again, or, without `reconnect`, drops what is waiting. With
 // `reconnect`, a connection that the device has closed or reset is opened again by the next request, once,
-// before it is sent; a failed connect fails that request with the connect's error.
+// before it is sent, within the request's own limit; a failed connect fails that request with the connect's
+// error.
 class TcpLink final : public Link {
  public:
   explicit TcpLink(std::unique_ptr<ByteStream> stream, Reconnect reconnect = {})
@@ -29,9 +30,8 @@ class TcpLink final : public Link {
 
  private:
   // Brings the stream back in step, or open, before a request.
-  Status prepare();
-  Result<Pdu> exchange(std::uint8_t unit, std::span<const std::uint8_t> request,
-                       std::chrono::milliseconds timeout);
+  Status prepare(const Wait& wait);
+  Result<Pdu> exchange(std::uint8_t unit, std::span<const std::uint8_t> request, Wait& wait);
 
   std::unique_ptr<ByteStream> stream_;
   Reconnect reconnect_;

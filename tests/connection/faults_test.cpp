@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "command_peers.hpp"
+#include "loopback_address.hpp"
 #include "modbus/rtu.hpp"
 #include "modbus/tcp.hpp"
+#include "modbus/unique_fd.hpp"
 #include "raw_tcp_peer.hpp"
 
 namespace korvane::connection_tests {
@@ -233,6 +237,68 @@ TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
   // Listed as before under the same id, once the other link is gone.
   ASSERT_TRUE(answers(backend.call("disconnect", {{"connectionId", other_id}}), nullptr));
   EXPECT_TRUE(answers(backend.call("list_connections"), *listed_before));
+}
+
+// A listener on `port` whose accept queue is full: the handshakes of further connects are dropped, as a
+// device that is switched off drops them.
+struct FullListener {
+  modbus::UniqueFd listener;
+  std::vector<modbus::UniqueFd> queued;
+};
+
+std::optional<FullListener> full_listener_on(std::uint16_t port) {
+  FullListener full{modbus::UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), {}};
+  const int on = 1;
+  const auto address = test_peers::loopback_address(port);
+  if (!full.listener.valid() ||
+      ::setsockopt(full.listener.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      ::bind(full.listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(full.listener.get(), 0) != 0) {
+    return std::nullopt;
+  }
+  for (int i = 0; i < 2; ++i) {
+    full.queued.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    (void)::connect(full.queued.back().get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  }
+  std::this_thread::sleep_for(milliseconds(50));
+  return full;
+}
+
+// The device went away and its address no longer completes a handshake: opening the link again is part of
+// the request and ends within the request's limit, so other links wait no longer than for a silent device.
+TEST(ClosedSocketTest, OpeningALinkAgainToADeviceThatIsOffEndsWithinTheRequestsLimit) {
+  Backend backend;
+  auto started =
+      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; });
+  ASSERT_TRUE(started) << started.error();
+  auto peer = std::move(*started);
+  const std::uint16_t port = peer->port();
+  const auto other = filled_libmodbus_tcp();
+  const auto id = open_link(backend, "connect_tcp", tcp_args(port));
+  const auto other_id = open_link(backend, "connect_tcp", tcp_args(other->port()));
+  peer.reset();
+  const auto off = full_listener_on(port);
+  ASSERT_TRUE(off);
+  const auto limit = modbus::tcp::kDefaultRequestTimeout;
+
+  for (int round = 0; round < 2; ++round) {
+    const auto start = Clock::now();
+    auto stuck = backend.send("read_registers", read_args(3, 10, 2, id));
+    std::this_thread::sleep_for(milliseconds(100));
+    const auto other_sent = Clock::now();
+    auto waiting = backend.send("read_registers", read_args(3, 5, 1, other_id));
+    const auto stuck_result = stuck->wait();
+    const auto stuck_took = Clock::now() - start;
+    const auto waiting_result = waiting->wait();
+    const auto waiting_took = Clock::now() - other_sent;
+
+    EXPECT_TRUE(fails_with(stuck_result, "Read holding registers failed: no connection within " +
+                                             std::to_string(limit.count()) + " ms"))
+        << "round " << round;
+    EXPECT_LT(stuck_took, limit + kSlack) << "round " << round;
+    EXPECT_TRUE(answers(waiting_result, {5})) << "round " << round;
+    EXPECT_LT(waiting_took, limit - milliseconds(100) + kSlack) << "round " << round;
+  }
 }
 
 // The answer to the first read comes in two pieces, the second after the read's limit, while the next read
