@@ -18,6 +18,10 @@ describe('estimateScanTime', () => {
     ['0', 'abc', 100, 2, 'tcp', null],
     ['x', '999', 100, 2, 'rtu', null],
     ['0', '1e400', 100, 2, 'tcp', null],
+    // Nor one that holds no address: no time below zero.
+    ['10000', '', 100, 2, 'tcp', null],
+    ['500', '100', 10, 1, 'rtu', null],
+    ['100', '99', 10, 1, 'tcp', null],
   ])('%s–%s, batch %i, %i codes over %s: %s', (start, end, batch, codes, link, text) => {
     expect(estimateScanTime(start, end, batch, codes, link)).toBe(text);
   });

@@ -8,7 +8,7 @@ export function rangeAddress(text: string): number | null {
 
 /**
  * A rough duration: 120 ms per request over a serial link, 30 ms otherwise (also without a link); none for a range
- * that is not numbers.
+ * that is not numbers or holds no address (its end before its start, an empty field being 0).
  */
 export function estimateScanTime(
   startText: string,
@@ -21,6 +21,6 @@ export function estimateScanTime(
   const requests = Math.ceil(addresses / batchSize) * codeCount;
   const serial = connectionType === 'rtu' || connectionType === 'ascii';
   const seconds = (requests * (serial ? 120 : 30)) / 1000;
-  if (!Number.isFinite(seconds)) return null;
+  if (!Number.isFinite(seconds) || addresses < 1) return null;
   return seconds < 60 ? `~${Math.ceil(seconds)}s` : `~${Math.ceil(seconds / 60)} minuten`;
 }
