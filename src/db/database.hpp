@@ -38,7 +38,7 @@ class Database {
   // Prepares, binds nothing, and runs a statement that returns no rows; gives the number of changed rows.
   Result<std::int64_t> execute(std::string_view sql);
   std::int64_t changes() const;
-  // Hands the page cache's unused pages back once the cache holds more than `limit` bytes.
+  // Once the page cache holds more than `limit` bytes, hands back all its pages that no statement is using.
   void trim_cache(std::int64_t limit);
 
   std::string last_error() const;

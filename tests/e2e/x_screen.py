@@ -68,13 +68,14 @@ class Screen:
                 0xFF0000, 0xFF00, 0xFF
             ):
                 raise OSError("the screen is not 24-bit colour in 32-bit pixels")
-            raw = ctypes.string_at(info.data, info.bytes_per_line * height)
+            stride = info.bytes_per_line
+            raw = ctypes.string_at(info.data, stride * height)
         finally:
             self.x.XDestroyImage(image)
         rows = []
         for row in range(height):
             # Each pixel is stored as blue, green, red and a pad byte.
-            line = raw[row * info.bytes_per_line:row * info.bytes_per_line + width * 4]
+            line = raw[row * stride:row * stride + width * 4]
             rgb = bytearray(width * 3)
             rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
             rows.append(bytes(rgb))

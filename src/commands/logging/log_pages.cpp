@@ -2,23 +2,16 @@
 
 #include <cstdint>
 
-#include "db/memory_settings.hpp"
-
 namespace korvane::logging {
 namespace {
 
-// What a new row needs beyond this is read again from the file.
+// Enough for the pages that the next row goes to, kept between two stored values.
 constexpr std::int64_t kLogPagesKept = std::int64_t{1} << 20;
 
 }  // namespace
 
 void trim_log_pages(db::Database& db) {
   db.trim_cache(kLogPagesKept);
-}
-
-void release_log_pages(db::Database& db) {
-  trim_log_pages(db);
-  db::return_free_memory();
 }
 
 }  // namespace korvane::logging

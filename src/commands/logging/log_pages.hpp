@@ -7,23 +7,26 @@
 
 #include "db/database.hpp"
 #include "db/db_state.hpp"
+#include "db/memory_settings.hpp"
 
 namespace korvane::logging {
 
-// After each stored value, under the database's lock: past a little, the cache gives its unused pages back.
+// After each stored value, under the database's lock: once the cache holds more than 1 MiB, every page that
+// no statement is using goes (the template library's too; it reads them again from the file).
 void trim_log_pages(db::Database& db);
 
-// After a look back, under the database's lock: the same, and the freed memory goes back to the system, as
-// the next look back may run on another thread, whose allocations would not reuse it.
-void release_log_pages(db::Database& db);
-
-// Runs `look_back(db::Database&)` under the database's lock, its statements done with on return, and then
-// lets go of the pages it read.
+// Runs `look_back(db::Database&)` under the database's lock, its statements done with on return, and lets go
+// of the pages it read; the freed memory then goes back to the system, as the next look back may run on
+// another thread, whose allocations would not reuse it.
 template <typename LookBack>
 auto look_back_at_logs(db::DbStateLock& db_state, LookBack look_back) {
-  auto db = db_state.lock();
-  auto result = look_back(db->db);
-  release_log_pages(db->db);
+  auto result = [&] {
+    auto db = db_state.lock();
+    auto read = look_back(db->db);
+    trim_log_pages(db->db);
+    return read;
+  }();
+  db::return_free_memory();
   return result;
 }
 
