@@ -4,12 +4,13 @@ import autoprefixer from 'autoprefixer';
 import tailwindcss from 'tailwindcss';
 import { defineConfig } from 'vitest/config';
 import { embeddedFilesOnly, scriptFile, styleFile } from './build/embedded-files';
+import { preloadFirstFrameFaces } from './build/first-frame-faces';
 import { latinFontFacesOnly } from './build/latin-font-faces';
 import tailwindConfig from './tailwind.config';
 
 export default defineConfig({
   root: fileURLToPath(new URL('.', import.meta.url)),
-  plugins: [react(), embeddedFilesOnly()],
+  plugins: [react(), preloadFirstFrameFaces(), embeddedFilesOnly()],
   css: {
     postcss: { plugins: [latinFontFacesOnly(), tailwindcss(tailwindConfig), autoprefixer()] },
   },

@@ -39,8 +39,9 @@ export function embeddedFilesOnly(): Plugin {
         if (page.type !== 'asset' || style.type !== 'asset') {
           this.error('page and stylesheet must be assets');
         }
+        const isBuildFont = (ref: string) => ref.endsWith('.woff2') && names.includes(ref.slice(1));
         const strayReferences = referencesIn(String(page.source)).filter(
-          (ref) => ref !== `/${scriptFile}` && ref !== `/${styleFile}`,
+          (ref) => ref !== `/${scriptFile}` && ref !== `/${styleFile}` && !isBuildFont(ref),
         );
         if (strayReferences.length > 0) {
           this.error(`${pageFile} refers to ${strayReferences.join(', ')}`);

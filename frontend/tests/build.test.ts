@@ -78,6 +78,18 @@ describe('front-end build', () => {
     expect(page).not.toMatch(/https?:|\/\/[a-z]/i);
   });
 
+  it('asks for the Latin font files of the first frame as it is read, and for no other', async () => {
+    const preloaded = [...page.matchAll(/<link rel="preload" href="\/([^"]+)" as="font" type="font\/woff2" crossorigin>/g)]
+      .map((match) => match[1])
+      .sort();
+    const latin = (await filesBelow(outDir)).filter((file) =>
+      /^assets\/(inter-latin-(400|500|600)|dm-mono-latin-400)-normal-[\w-]+\.woff2$/.test(file),
+    );
+    expect(latin).toHaveLength(4);
+    expect(preloaded).toEqual(latin.sort());
+    expect(page.match(/rel="preload"/g)).toHaveLength(4);
+  });
+
   it.each([
     ['Inter', 400],
     ['Inter', 500],
