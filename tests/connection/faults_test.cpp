@@ -44,6 +44,27 @@ milliseconds request_limit(const CommandPeer& peer) {
   return request_limit(peer, peer.connect_args(1));
 }
 
+// A read on the held link and, 100 ms later, one on the other link, which waits for the lock; each with the
+// time it took.
+struct HeldBack {
+  platform::CommandResult held;
+  Clock::duration held_took;
+  platform::CommandResult waiting;
+  Clock::duration waiting_took;
+};
+
+HeldBack read_beside(Backend& backend, const Json& held_args, const std::string& other_id) {
+  const auto start = Clock::now();
+  auto held = backend.send("read_registers", held_args);
+  std::this_thread::sleep_for(milliseconds(100));
+  const auto other_sent = Clock::now();
+  auto waiting = backend.send("read_registers", read_args(3, 5, 1, other_id));
+  auto held_result = held->wait();
+  const auto held_took = Clock::now() - start;
+  auto waiting_result = waiting->wait();
+  return {std::move(held_result), held_took, std::move(waiting_result), Clock::now() - other_sent};
+}
+
 class SilentDeviceTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SilentDeviceTest, ARequestEndsAtItsLimitAndHoldsOtherLinksBackNoLonger) {
@@ -55,16 +76,8 @@ TEST_P(SilentDeviceTest, ARequestEndsAtItsLimitAndHoldsOtherLinksBackNoLonger) {
   const auto other_id = open_link(backend, "connect_tcp", tcp_args(other->port()));
   const auto limit = request_limit(*peer);
 
-  const auto start = Clock::now();
-  auto stuck = backend.send("read_registers", read_args(3, silent.address, 2, stuck_id));
-  std::this_thread::sleep_for(milliseconds(100));
-  const auto other_sent = Clock::now();
-  auto waiting = backend.send("read_registers", read_args(3, 5, 1, other_id));
-
-  const auto stuck_result = stuck->wait();
-  const auto stuck_took = Clock::now() - start;
-  const auto waiting_result = waiting->wait();
-  const auto waiting_took = Clock::now() - other_sent;
+  const auto [stuck_result, stuck_took, waiting_result, waiting_took] =
+      read_beside(backend, read_args(3, silent.address, 2, stuck_id), other_id);
 
   EXPECT_TRUE(fails_with(stuck_result, "Read holding registers failed: no answer within " +
                                            std::to_string(limit.count()) + " ms"));
@@ -196,13 +209,17 @@ TEST(ClosedSocketTest, APeerThatClosesGivesTheTransportErrorAndTheNextRequestOpe
   EXPECT_TRUE(answers(backend.call("list_connections"), Json::array()));
 }
 
+// A raw peer that answers each read with the registers' own addresses.
+auto counting_peer(std::uint16_t port = 0) {
+  return RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; }, port);
+}
+
 // A device that goes away and comes back on the same port (it rebooted, a gateway dropped the idle link):
 // while it is gone every request fails with the connect's text, and the link, by the same id and with the
 // same details, works again once it is back.
 TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
   Backend backend;
-  auto started =
-      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; });
+  auto started = counting_peer();
   ASSERT_TRUE(started) << started.error();
   auto peer = std::move(*started);
   const std::uint16_t port = peer->port();
@@ -220,8 +237,7 @@ TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
                  "Write register failed: Connection refused"));
   EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 5, 1, other_id)), {5}));
 
-  started =
-      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; }, port);
+  started = counting_peer(port);
   ASSERT_TRUE(started) << started.error();
   peer = std::move(*started);
   EXPECT_TRUE(answers(backend.call("read_registers", read_args(3, 20, 2, id)), {20, 21}));
@@ -268,8 +284,7 @@ std::optional<FullListener> full_listener_on(std::uint16_t port) {
 // the request and ends within the request's limit, so other links wait no longer than for a silent device.
 TEST(ClosedSocketTest, OpeningALinkAgainToADeviceThatIsOffEndsWithinTheRequestsLimit) {
   Backend backend;
-  auto started =
-      RawTcpPeer::start([](const Frame& request) { return RawAnswer{{counting_answer(request)}}; });
+  auto started = counting_peer();
   ASSERT_TRUE(started) << started.error();
   auto peer = std::move(*started);
   const std::uint16_t port = peer->port();
@@ -282,15 +297,8 @@ TEST(ClosedSocketTest, OpeningALinkAgainToADeviceThatIsOffEndsWithinTheRequestsL
   const auto limit = modbus::tcp::kDefaultRequestTimeout;
 
   for (int round = 0; round < 2; ++round) {
-    const auto start = Clock::now();
-    auto stuck = backend.send("read_registers", read_args(3, 10, 2, id));
-    std::this_thread::sleep_for(milliseconds(100));
-    const auto other_sent = Clock::now();
-    auto waiting = backend.send("read_registers", read_args(3, 5, 1, other_id));
-    const auto stuck_result = stuck->wait();
-    const auto stuck_took = Clock::now() - start;
-    const auto waiting_result = waiting->wait();
-    const auto waiting_took = Clock::now() - other_sent;
+    const auto [stuck_result, stuck_took, waiting_result, waiting_took] =
+        read_beside(backend, read_args(3, 10, 2, id), other_id);
 
     EXPECT_TRUE(fails_with(stuck_result, "Read holding registers failed: no connection within " +
                                              std::to_string(limit.count()) + " ms"))

@@ -33,15 +33,9 @@ TEST(KeptMemory, TheCountOfALongSessionLeavesNothingBehindOnItsWorkerThread) {
   constexpr std::int64_t kAllowedGrowth = std::int64_t{3} << 20;
   testing::Backend backend;
   const std::string id = "3f2a9c4e-8d1b-4e6f-a7c5-0b9d2e4f6a81";
-  testing::insert_session(backend, id, "Week", 0);
-  testing::execute_sql(
-      backend,
-      "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, "
-      "label) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-      "SELECT '" +
-          id + "', i, i % 10, 3, 17254, 230.5, 'V' FROM n");
-  testing::execute_sql(backend, "PRAGMA shrink_memory");
+  testing::insert_long_session(backend, id, 200000);
   db::return_free_memory();
+  // A worker thread and its stack are there before the measure, as in a running program.
   ASSERT_TRUE(backend.call("get_connection_status"));
 
   const std::int64_t before = private_bytes();

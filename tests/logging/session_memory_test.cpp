@@ -85,13 +85,7 @@ TEST(HistoryMemory, ReadingALongSessionBackLeavesNoneOfItsPagesHeld) {
   constexpr std::int64_t kAllowedGrowth = std::int64_t{2} << 20;
   testing::Backend backend;
   const std::string id = "3f2a9c4e-8d1b-4e6f-a7c5-0b9d2e4f6a81";
-  testing::insert_session(backend, id, "Week", 0);
-  testing::execute_sql(
-      backend,
-      "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, "
-      "label) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-          std::to_string(kRows) + ") SELECT '" + id + "', i, i % 10, 3, 17254, 230.5, 'V' FROM n");
-  testing::execute_sql(backend, "PRAGMA shrink_memory");
+  testing::insert_long_session(backend, id, kRows);
 
   const std::string export_path = (backend.data_dir() / "week.csv").string();
   const struct {

@@ -33,6 +33,16 @@ void insert_value(Backend& backend, const std::string& session_id, std::int64_t 
       session_id, timestamp, address, interpreted_value, label);
 }
 
+void insert_long_session(Backend& backend, const std::string& session_id, std::int64_t rows) {
+  insert_session(backend, session_id, "Week", 0);
+  run(backend,
+      "INSERT INTO log_data (session_id, timestamp, address, fc, raw_value, interpreted_value, label) "
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+      "SELECT ?1, i, i % 10, 3, 17254, 230.5, 'V' FROM n",
+      session_id, rows);
+  run(backend, "PRAGMA shrink_memory");
+}
+
 void execute_sql(Backend& backend, const std::string& sql) {
   run(backend, sql);
 }

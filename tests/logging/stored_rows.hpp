@@ -17,6 +17,10 @@ void insert_session(Backend& backend, const std::string& id, const std::string& 
 void insert_value(Backend& backend, const std::string& session_id, std::int64_t timestamp,
                   std::int64_t address = 0, double interpreted_value = 1.0, const std::string& label = "V");
 
+// A long session of `rows` values (time stamps 1, 2, ...) in one statement, with none of its pages left in
+// the page cache afterwards.
+void insert_long_session(Backend& backend, const std::string& session_id, std::int64_t rows);
+
 // Runs SQL of the test's own, for rows the commands would never write; fails the test when it fails.
 void execute_sql(Backend& backend, const std::string& sql);
 
