@@ -17,12 +17,20 @@ Error Error::transport(std::string message) {
   return {ErrorKind::transport, std::move(message)};
 }
 
+Error Error::ended(std::string message) {
+  return {ErrorKind::transport, std::move(message), 0, true};
+}
+
 Error Error::timeout(std::string message) {
   return {ErrorKind::timeout, std::move(message)};
 }
 
 Error Error::protocol(std::string message) {
   return {ErrorKind::protocol, std::move(message)};
+}
+
+Error Error::wrong_quantity(std::string message) {
+  return {ErrorKind::wrong_quantity, std::move(message)};
 }
 
 Error Error::request_too_large() {

@@ -16,6 +16,7 @@ namespace korvane::modbus {
 namespace {
 
 Error os_error(int error) {
+  if (error == ECONNRESET || error == EPIPE) return Error::ended(system_text(error));
   return Error::transport(system_text(error));
 }
 
@@ -75,7 +76,7 @@ Result<std::size_t> FdStream::read_some(std::span<std::uint8_t> buffer, Deadline
     if (!*readable) return std::size_t{0};
     const ssize_t got = ::read(fd_.get(), buffer.data(), buffer.size());
     if (got > 0) return static_cast<std::size_t>(got);
-    if (got == 0) return Err{Error::transport("connection closed by peer")};
+    if (got == 0) return Err{Error::ended("connection closed by peer")};
     if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return Err{os_error(errno)};
   }
 }

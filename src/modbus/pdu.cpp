@@ -95,7 +95,8 @@ Status check_read_byte_count(FunctionCode function, std::uint16_t count, std::si
   const std::string carried =
       bits ? std::to_string(byte_count * 8) + " states"
            : std::to_string(byte_count / 2) + (byte_count == 2 ? " register" : " registers");
-  return Err{Error::protocol("answer carries " + carried + ", " + std::to_string(count) + " requested")};
+  return Err{
+      Error::wrong_quantity("answer carries " + carried + ", " + std::to_string(count) + " requested")};
 }
 
 Result<std::vector<bool>> decode_bits_answer(std::span<const std::uint8_t> answer, FunctionCode function,

@@ -16,6 +16,7 @@ Result<bool> ReceiveBuffer::fill(ByteStream& stream, std::size_t size, Deadline 
     auto got = stream.read_some(std::span(bytes_).subspan(held), deadline);
     bytes_.resize(held + (got ? *got : 0));
     if (!got) return Err{got.take_error()};
+    total_read_ += *got;
     if (*got == 0) return false;
   }
   return true;

@@ -21,9 +21,12 @@ class ReceiveBuffer {
   std::span<const std::uint8_t> bytes() const { return bytes_; }
   std::size_t size() const { return bytes_.size(); }
   std::uint8_t operator[](std::size_t at) const { return bytes_[at]; }
+  // Every byte read from a stream into the buffer so far, whether taken since or not.
+  std::size_t total_read() const { return total_read_; }
 
  private:
   std::vector<std::uint8_t> bytes_;
+  std::size_t total_read_ = 0;
 };
 
 }  // namespace korvane::modbus

@@ -21,9 +21,10 @@ Result<Client> connect(const sockaddr& address, socklen_t address_length, std::u
                        std::chrono::milliseconds connect_timeout);
 
 // As connect, and the client opens the connection again at the first request after the device has closed or
-// reset it, after a request failed on it, or after a time-out cut an answer off or a header made no sense.
-// That connect has the request's own limit (or `connect_timeout`, if that is shorter), which it shares with
-// the request it precedes.
+// reset it, after a request failed or timed out on it, or after a header made no sense. That connect has the
+// request's own limit (or `connect_timeout`, if that is shorter), which it shares with the request it
+// precedes. A request that the device's close or reset ends before any of its answer came, on a connection
+// that had served an earlier request, is sent once more on a fresh connection within the same limit.
 Result<Client> connect_reopening(const sockaddr& address, socklen_t address_length, std::uint8_t unit,
                                  std::chrono::milliseconds connect_timeout);
 

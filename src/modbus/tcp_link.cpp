@@ -1,5 +1,6 @@
 #include "modbus/tcp_link.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace korvane::modbus {
@@ -32,8 +33,23 @@ Result<Pdu> TcpLink::transact(std::uint8_t unit, std::span<const std::uint8_t> r
   // One limit for the whole request, a connect opening it again included: the link is held for no longer.
   Wait wait = start_wait(timeout);
   if (auto ready = prepare(wait); !ready) return Err{ready.take_error()};
+  const bool served_before = served_;
+  const std::size_t heard_before = received_.total_read();
   auto answer = exchange(unit, request, wait);
-  if (!answer && answer.error().kind == ErrorKind::transport) broken_ = true;
+  // A device that closes after each answer, or that restarted while the link was idle, ends a connection
+  // that served it before just as the next request goes out. Nothing of the answer came, so the request is
+  // sent once more on a fresh connection; the writes sent set absolute values, so a second send changes
+  // nothing even if the first one did get through.
+  if (!answer && reconnect_ && served_before && answer.error().ended_by_peer &&
+      received_.total_read() == heard_before && Clock::now() < wait.deadline) {
+    broken_ = true;
+    if (auto ready = prepare(wait); !ready) return Err{ready.take_error()};
+    answer = exchange(unit, request, wait);
+  }
+  // A connection that failed, or on which the device stopped answering while it may still take new ones
+  // (it lost the connection's state, a firewall dropped the flow), is opened again by the next request.
+  if (!answer && (answer.error().kind == ErrorKind::transport || answer.error().kind == ErrorKind::timeout))
+    broken_ = true;
   return answer;
 }
 
@@ -42,8 +58,10 @@ Status TcpLink::prepare(const Wait& wait) {
     stream_.reset();
     received_.clear();
     out_of_step_ = false;
+    served_ = false;
     broken_ = true;
-    auto opened = reconnect_(wait.timeout);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.deadline - Clock::now());
+    auto opened = reconnect_(std::max(left, std::chrono::milliseconds::zero()));
     if (!opened) return Err{opened.take_error()};
     stream_ = std::move(*opened);
     broken_ = false;
@@ -86,6 +104,7 @@ Result<Pdu> TcpLink::exchange(std::uint8_t unit, std::span<const std::uint8_t> r
       ++wait.discarded;
       continue;
     }
+    served_ = true;
     if (protocol_id != 0) {
       return Err{Error::protocol("answer with protocol id " + std::to_string(protocol_id))};
     }

@@ -16,10 +16,12 @@ using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>(std::chrono:
 // wrapping after 65535). Frames with another transaction id, late answers to timed-out requests among them,
 // are read and discarded, so the framing stays in step with the stream from one request to the next.
 // It loses step when a time-out cuts a frame off (its tail may still come) or a header makes no sense; the
-// next request then opens the connection again, or, without `reconnect`, drops what is waiting. With
-// `reconnect`, a connection that the device has closed or reset is opened again by the next request, once,
-// before it is sent, within the request's own limit; a failed connect fails that request with the connect's
-// error.
+// next request then opens the connection again, or, without `reconnect`, drops what is waiting.
+// With `reconnect`, the next request opens the connection again, once, before it is sent and within its own
+// limit, after the device has closed or reset it, after a request failed on it or got no answer in time;
+// a failed connect fails that request with the connect's error. A request that finds the connection ended
+// by the device before any byte of its answer came, on a connection that had served an earlier request, is
+// sent once more on a fresh connection within the same limit.
 class TcpLink final : public Link {
  public:
   explicit TcpLink(std::unique_ptr<ByteStream> stream, Reconnect reconnect = {})
@@ -39,6 +41,7 @@ class TcpLink final : public Link {
   std::uint16_t transaction_id_ = 0;
   bool out_of_step_ = false;
   bool broken_ = false;  // the stream failed, or no connect has opened it again yet
+  bool served_ = false;  // an answer to one of our requests came over this stream
 };
 
 }  // namespace korvane::modbus

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -253,6 +254,32 @@ TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
   // Listed as before under the same id, once the other link is gone.
   ASSERT_TRUE(answers(backend.call("disconnect", {{"connectionId", other_id}}), nullptr));
   EXPECT_TRUE(answers(backend.call("list_connections"), *listed_before));
+}
+
+// Two requesters share a link to a device that closes the connection after every answer: every read is
+// answered, although the device often ends the connection just as the next request goes out.
+TEST(ClosedSocketTest, TwoRequestersOnALinkToADeviceThatClosesAfterEachAnswerGetEveryAnswer) {
+  Backend backend;
+  auto started = RawTcpPeer::start([](const Frame& request) {
+    return RawAnswer{{counting_answer(request)}, {}, RawAnswer::Then::close};
+  });
+  ASSERT_TRUE(started) << started.error();
+  const auto peer = std::move(*started);
+  const auto id = open_link(backend, "connect_tcp", tcp_args(peer->port()));
+  std::mutex failures_mutex;
+  std::vector<std::string> failures;
+  const auto requester = [&](std::uint16_t first) {
+    for (std::uint16_t address = first; address < first + 100; ++address) {
+      auto read = backend.call("read_registers", read_args(3, address, 1, id));
+      if (read.ok() && *read == Json::array({address})) continue;
+      const std::lock_guard lock(failures_mutex);
+      failures.push_back(read.ok() ? "other words" : read.error());
+    }
+  };
+  std::thread other(requester, 1000);
+  requester(0);
+  other.join();
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of 200 reads failed, the first with: " << failures[0];
 }
 
 // A listener on `port` whose accept queue is full: the handshakes of further connects are dropped, as a

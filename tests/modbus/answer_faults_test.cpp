@@ -121,12 +121,12 @@ TEST_F(AnswerFaultTest, TcpAnswersThatDoNotFitTheRequestFailCleanly) {
        [&](const Bytes& r) {
          return mbap(r, {3, 8, 0, 11, 0, 12, 0, 13, 0, 14});
        },
-       ErrorKind::protocol, "answer carries 4 registers, 2 requested"},
+       ErrorKind::wrong_quantity, "answer carries 4 registers, 2 requested"},
       {"one register for two",
        [&](const Bytes& r) {
          return mbap(r, {3, 2, 0, 11});
        },
-       ErrorKind::protocol, "answer carries 1 register, 2 requested"},
+       ErrorKind::wrong_quantity, "answer carries 1 register, 2 requested"},
   };
   for (const auto& c : cases)
     expect_fault_then_recovery(client, c);
@@ -204,7 +204,7 @@ TEST_F(AnswerFaultTest, TcpReadsOfEachKindRefuseAnAnswerOfAnotherSize) {
     });
     auto failed = read_as_words(client, c.function, 0, c.count);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().kind, ErrorKind::protocol);
+    EXPECT_EQ(failed.error().kind, ErrorKind::wrong_quantity);
     EXPECT_EQ(failed.error().message, c.message);
     auto next = read_as_words(client, c.function, 0, c.count);
     ASSERT_TRUE(next) << next.error().message;

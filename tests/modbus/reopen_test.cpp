@@ -1,8 +1,9 @@
-// A TCP client that opens its connection again: after the device closed or reset it, and after a time-out
-// cut an answer off, whose tail must never be read as the next answer.
+// A TCP client that opens its connection again: after the device closed, reset, hung or forgot it, and after
+// a time-out cut an answer off, whose tail must never be read as the next answer.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -112,6 +113,91 @@ TEST(TcpReopen, AConnectionEndedAtARequestIsOpenedAgainByTheNextOne) {
     EXPECT_TRUE(reads_counting(client, 8));
     EXPECT_EQ(peer->connections_accepted(), 2U);
   }
+}
+
+// The device ends a connection that served it before just as the next request goes out, as a device that
+// closes after every answer does: that request goes out once more on a fresh connection and is answered.
+TEST(TcpReopen, ARequestThatFindsAServedConnectionEndedIsSentOnceMoreOnAFreshOne) {
+  for (const Then how : {Then::close, Then::reset}) {
+    SCOPED_TRACE(how == Then::close ? "closed" : "reset");
+    int request_number = 0;
+    const auto peer = start_peer([&](const Frame& request) {
+      return ++request_number == 2 ? RawAnswer{{}, {}, how} : counting(request);
+    });
+    auto client = reopening_client(peer->port());
+    EXPECT_TRUE(reads_counting(client, 0));
+    EXPECT_TRUE(reads_counting(client, 4));
+    EXPECT_EQ(peer->requests_received(), 3U);
+    EXPECT_EQ(peer->connections_accepted(), 2U);
+  }
+}
+
+// Sent again only once, and never once any byte of its answer came: the request fails with the text of
+// what ended it, and the next request is answered.
+TEST(TcpReopen, ARequestIsSentAgainOnlyOnceAndNeverAfterPartOfItsAnswer) {
+  struct Case {
+    const char* name;
+    std::function<RawAnswer(int request_number, const Frame& request)> script;
+    std::size_t requests;  // received until the failed request ended
+  };
+  const std::vector<Case> cases{
+      {"part of the answer came",
+       [](int n, const Frame& request) {
+         const Frame whole = counting_answer(request);
+         return n == 2 ? RawAnswer{{Frame(whole.begin(), whole.begin() + 9)}, {}, Then::close}
+                       : counting(request);
+       },
+       2},
+      {"the fresh connection ended it too",
+       [](int n, const Frame& request) {
+         return n == 2 || n == 3 ? RawAnswer{{}, {}, Then::close} : counting(request);
+       },
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int request_number = 0;
+    const auto peer = start_peer([&](const Frame& request) { return c.script(++request_number, request); });
+    auto client = reopening_client(peer->port());
+    EXPECT_TRUE(reads_counting(client, 0));
+    auto failed = client.read_holding_registers(4, 4);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, ErrorKind::transport);
+    EXPECT_EQ(failed.error().message, "connection closed by peer");
+    EXPECT_EQ(peer->requests_received(), c.requests);
+    EXPECT_TRUE(reads_counting(client, 8));
+  }
+}
+
+// The device stops answering on its connection and still takes new ones: the request that finds it so runs
+// out of time, and the next one opens a fresh connection and is answered.
+TEST(TcpReopen, AConnectionOnWhichTheDeviceFellSilentIsOpenedAgainByTheNextRequest) {
+  const auto peer = start_peer(counting);
+  auto client = reopening_client(peer->port());
+  EXPECT_TRUE(reads_counting(client, 0));
+  peer->end_connections(Then::hang);
+  auto silent = client.read_holding_registers(4, 4);
+  ASSERT_FALSE(silent);
+  EXPECT_EQ(silent.error().message, "no answer within 500 ms");
+  EXPECT_TRUE(reads_counting(client, 8));
+  EXPECT_TRUE(client.write_single_register(9, 7));
+  EXPECT_EQ(peer->connections_accepted(), 2U);
+}
+
+// A device switched off and on while the link was idle has forgotten the connection, sent nothing, and
+// resets it at the first request: that request goes out again on a fresh connection.
+TEST(TcpReopen, ADeviceRestartedWhileTheLinkWasIdleAnswersTheFirstRequest) {
+  if (!RawTcpPeer::can_forget()) GTEST_SKIP() << "dropping a connection without a word needs CAP_NET_ADMIN";
+  auto peer = start_peer(counting);
+  const std::uint16_t port = peer->port();
+  auto client = reopening_client(port);
+  EXPECT_TRUE(reads_counting(client, 0));
+  peer->end_connections(Then::forget);
+  peer.reset();
+  peer = start_peer(counting, port);
+  EXPECT_TRUE(reads_counting(client, 4));
+  EXPECT_EQ(peer->connections_accepted(), 1U);
+  EXPECT_EQ(peer->requests_received(), 1U);
 }
 
 // While the device is gone each request tries one connect and fails with its text; once the device is back

@@ -1,5 +1,7 @@
 #include "raw_tcp_peer.hpp"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -54,6 +57,7 @@ struct RawTcpPeer::State {
   int wake = -1;
   std::uint16_t port = 0;
   std::vector<int> clients;
+  std::set<int> hung;  // clients whose requests are read and never answered
   std::thread thread;
 
   mutable std::mutex mutex;
@@ -86,11 +90,22 @@ struct RawTcpPeer::State {
   }
 
   void end(int fd, RawAnswer::Then how) {
+    if (how == RawAnswer::Then::keep) return;
+    if (how == RawAnswer::Then::hang) {
+      hung.insert(fd);
+      return;
+    }
     if (how == RawAnswer::Then::reset) {
       const linger abort{1, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     }
+    if (how == RawAnswer::Then::forget) {
+      // In repair mode a close sends nothing: the client still takes the connection for open.
+      const int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_REPAIR, &on, sizeof on);
+    }
     ::close(fd);
+    hung.erase(fd);
     std::erase(clients, fd);
   }
 
@@ -116,13 +131,14 @@ struct RawTcpPeer::State {
     {
       const std::lock_guard lock(mutex);
       ++received;
+      if (hung.contains(fd)) return;
       answer = script(*request);
     }
     for (std::size_t i = 0; i < answer.pieces.size(); ++i) {
       if (i > 0 && !pause(answer.pause)) return;
       (void)::send(fd, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL);
     }
-    if (answer.then != RawAnswer::Then::keep) end(fd, answer.then);
+    end(fd, answer.then);
   }
 
   void serve() {
@@ -130,8 +146,8 @@ struct RawTcpPeer::State {
       {
         const std::lock_guard lock(mutex);
         if (ending) {
-          while (!clients.empty())
-            end(clients.front(), *ending);
+          for (const int fd : std::vector<int>(clients))
+            end(fd, *ending);
           ending.reset();
           done.notify_all();
         }
@@ -183,6 +199,14 @@ korvane::Result<std::unique_ptr<RawTcpPeer>> RawTcpPeer::start(RawScript script,
   }
   state->port = ntohs(address.sin_port);
   return std::unique_ptr<RawTcpPeer>(new RawTcpPeer(std::move(state)));
+}
+
+bool RawTcpPeer::can_forget() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  const bool allowed = fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_REPAIR, &on, sizeof on) == 0;
+  if (fd >= 0) ::close(fd);
+  return allowed;
 }
 
 std::uint16_t RawTcpPeer::port() const {

@@ -2,8 +2,8 @@
 
 // A Modbus TCP peer on 127.0.0.1 that answers with exactly the bytes a test scripts, for faults that a real
 // server does not make: an answer sent in pieces with pauses between (a drip that outlasts the client's time
-// limit), and connections that it closes or resets on its own, at a request or while idle. It serves on its
-// own thread and counts the connections it accepted and the requests it read.
+// limit), and connections that it closes, resets, hangs or forgets on its own, at a request or while idle.
+// It serves on its own thread and counts the connections it accepted and the requests it read.
 
 #include <chrono>
 #include <cstdint>
@@ -18,7 +18,10 @@ namespace korvane::test_peers {
 using Frame = std::vector<std::uint8_t>;
 
 struct RawAnswer {
-  enum class Then { keep, close, reset };
+  // After the answer: keep serving the connection, close it, reset it, go on reading its requests without
+  // ever answering them again (a gateway whose slot is stuck), or drop it without a word to the client, as a
+  // device that is switched off does (needs CAP_NET_ADMIN: see can_forget).
+  enum class Then { keep, close, reset, hang, forget };
   std::vector<Frame> pieces;           // sent one after another
   std::chrono::milliseconds pause{0};  // before each piece after the first
   Then then = Then::keep;
@@ -42,8 +45,11 @@ class RawTcpPeer {
   std::size_t connections_accepted() const;
   std::size_t requests_received() const;
 
-  // Ends every open connection from the peer's side, with a FIN or an RST, and waits until it is done.
+  // Ends, hangs or forgets every open connection from the peer's side, and waits until it is done.
   void end_connections(RawAnswer::Then how);
+
+  // Whether this process may drop connections without a word (TCP repair mode).
+  static bool can_forget();
 
   struct State;
 
