@@ -75,9 +75,10 @@ TEST_F(ScanFixture, ATransportFailureIsCountedAsScannedWithoutReReads) {
   EXPECT_EQ(peer_->requests_received(), 2U);
 }
 
-// The batch at 5 is answered under its transaction id with seven registers: a failed batch, so nothing is
-// listed for it, least of all addresses past the end of the range.
-TEST_F(ScanFixture, ABatchAnsweredWithMoreRegistersThanAskedIsAFailedBatch) {
+// The batch at 5 is answered under its transaction id with seven registers: it does not fit, so it is read
+// again address by address. Address 5, answered so again, gives nothing, and nothing is listed past the end
+// of the range.
+TEST_F(ScanFixture, ABatchAnsweredWithMoreRegistersThanAskedIsReadAgainAddressByAddress) {
   peer_->set_behaviour([](const PeerRequest& request) {
     if (request.address != 5) return PeerReply::normal();
     std::vector<std::uint8_t> frame{request.adu[0], request.adu[1], 0, 0, 0, 17, 1, 3, 14};
@@ -90,10 +91,12 @@ TEST_F(ScanFixture, ABatchAnsweredWithMoreRegistersThanAskedIsAFailedBatch) {
   for (int address = 0; address < 5; ++address)
     expected.push_back(result(3, address, 0, "Zero"));
   expected.push_back(progress(3, 5, 10, 5));
-  expected.push_back(progress(3, 10, 10, 5));
-  expected.push_back(complete(3, 5));
+  for (int address = 6; address < 10; ++address)
+    expected.push_back(result(3, address, 0, "Zero"));
+  expected.push_back(progress(3, 10, 10, 9));
+  expected.push_back(complete(3, 9));
   expect_events(backend_.events(), expected);
-  EXPECT_EQ(peer_->requests_received(), 2U);
+  EXPECT_EQ(peer_->requests_received(), 7U);
 }
 
 // Over a serial line at 9600 baud the first batch is answered 150 ms after the request's limit, while the

@@ -38,8 +38,9 @@ struct CodeScan {
     }
   }
 
-  // A rejected batch, read again one address at a time to find the readable addresses inside it. A re-read
-  // that fails, or whose answer holds no value, finds nothing.
+  // A batch that the device rejected, or answered with fewer values than asked (as some do for a batch that
+  // runs past the end of their map), read again one address at a time to find the readable addresses inside
+  // it. A re-read that fails, or whose answer holds no value, finds nothing.
   Status<> reread(std::uint32_t address, std::uint16_t count) {
     for (std::uint32_t single = address; single < address + count; ++single) {
       if (stop.load()) break;
@@ -60,7 +61,8 @@ struct CodeScan {
       return ok();
     }
     const std::string& failure = *outcome->failure;
-    if (is_exception_failure(failure) && count >= 2) return reread(address, count);
+    if ((is_exception_failure(failure) || outcome->wrong_quantity) && count >= 2)
+      return reread(address, count);
     if (const auto code = classify_scan_failure(failure); code != 0) {
       events.error(static_cast<std::uint16_t>(address), code);
     }

@@ -8,13 +8,17 @@ namespace {
 
 using Words = std::vector<std::uint16_t>;
 
+ReadOutcome failed(const modbus::Error& error) {
+  return {{}, scan_failure_text(error), error.kind == modbus::ErrorKind::wrong_quantity};
+}
+
 ReadOutcome outcome_of(modbus::Result<std::vector<bool>> states) {
-  if (!states) return {{}, scan_failure_text(states.error())};
+  if (!states) return failed(states.error());
   return {Words(states->begin(), states->end()), std::nullopt};
 }
 
 ReadOutcome outcome_of(modbus::Result<Words> words) {
-  if (!words) return {{}, scan_failure_text(words.error())};
+  if (!words) return failed(words.error());
   return {std::move(*words), std::nullopt};
 }
 

@@ -11,10 +11,12 @@
 namespace korvane::scanner {
 
 // What one request of a scan brings back: the values read (coil and input states as 0 and 1), or the text
-// of its failure (classify_scan_failure reads it).
+// of its failure (classify_scan_failure reads it) and whether the failure was an answer carrying another
+// number of values than asked.
 struct ReadOutcome {
   std::vector<std::uint16_t> values;
   std::optional<std::string> failure;
+  bool wrong_quantity = false;
 };
 
 // One read of the scan on whichever link is current now, under the connections lock for the whole request.
