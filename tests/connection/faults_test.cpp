@@ -260,9 +260,7 @@ TEST(ClosedSocketTest, ALinkWhoseDeviceWentAwayWorksAgainOnceItIsBack) {
 // answered, although the device often ends the connection just as the next request goes out.
 TEST(ClosedSocketTest, TwoRequestersOnALinkToADeviceThatClosesAfterEachAnswerGetEveryAnswer) {
   Backend backend;
-  auto started = RawTcpPeer::start([](const Frame& request) {
-    return RawAnswer{{counting_answer(request)}, {}, RawAnswer::Then::close};
-  });
+  auto started = RawTcpPeer::start(test_peers::answer_then_close);
   ASSERT_TRUE(started) << started.error();
   const auto peer = std::move(*started);
   const auto id = open_link(backend, "connect_tcp", tcp_args(peer->port()));

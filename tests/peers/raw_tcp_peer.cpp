@@ -51,6 +51,10 @@ Frame counting_answer(const Frame& request) {
   return answer;
 }
 
+RawAnswer answer_then_close(const Frame& request) {
+  return {{counting_answer(request)}, {}, RawAnswer::Then::close, std::chrono::milliseconds(5)};
+}
+
 struct RawTcpPeer::State {
   RawScript script;
   int listen_fd = -1;
@@ -138,6 +142,7 @@ struct RawTcpPeer::State {
       if (i > 0 && !pause(answer.pause)) return;
       (void)::send(fd, answer.pieces[i].data(), answer.pieces[i].size(), MSG_NOSIGNAL);
     }
+    if (answer.then_after.count() > 0 && !pause(answer.then_after)) return;
     end(fd, answer.then);
   }
 

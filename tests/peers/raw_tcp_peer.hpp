@@ -25,6 +25,8 @@ struct RawAnswer {
   std::vector<Frame> pieces;           // sent one after another
   std::chrono::milliseconds pause{0};  // before each piece after the first
   Then then = Then::keep;
+  // Before `then`: an end that comes just after the answer, when the client may have sent its next request.
+  std::chrono::milliseconds then_after{0};
 };
 
 // Answers one request frame (MBAP header and PDU as received).
@@ -32,6 +34,10 @@ using RawScript = std::function<RawAnswer(const Frame& request)>;
 
 // A normal answer: registers n = n for reads of function 3 or 4, the echo for writes of function 5 or 6.
 Frame counting_answer(const Frame& request);
+
+// A normal answer, and the connection closed 5 ms after it, as some gateways and small devices do: a quick
+// client's next request is then already on its way, and the close resets the connection under it.
+RawAnswer answer_then_close(const Frame& request);
 
 class RawTcpPeer {
  public:

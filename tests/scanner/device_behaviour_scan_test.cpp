@@ -45,9 +45,7 @@ std::vector<int> range(int first, int last) {
 }
 
 TEST(DeviceBehaviourScan, EveryBatchOfADeviceThatClosesAfterEachAnswerIsRead) {
-  const auto peer = start_raw_peer([](const Frame& request) {
-    return RawAnswer{{counting_answer(request)}, {}, RawAnswer::Then::close};
-  });
+  const auto peer = start_raw_peer(test_peers::answer_then_close);
   Backend backend;
   connect(backend, *peer);
   const auto answer = backend.call("scan_registers", scan_args({3}, 0, 499, 10), std::chrono::seconds(60));
