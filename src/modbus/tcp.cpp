@@ -19,13 +19,13 @@ Error os_error(int error) {
   return Error::transport(system_text(error));
 }
 
-// Waits for a non-blocking connect to finish; its outcome comes from SO_ERROR.
-Status finish_connect(int fd, std::chrono::milliseconds timeout) {
-  const Deadline deadline = Clock::now() + timeout;
+// Waits until the deadline for a non-blocking connect to finish; its outcome comes from SO_ERROR. Running
+// out of time names `limit`.
+Status finish_connect(int fd, std::chrono::milliseconds limit, Deadline deadline) {
   while (true) {
     const int left = poll_timeout_ms(deadline);
     if (left <= 0) {
-      return Err{Error::timeout("no connection within " + std::to_string(timeout.count()) + " ms")};
+      return Err{Error::timeout("no connection within " + std::to_string(limit.count()) + " ms")};
     }
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, left);
@@ -39,17 +39,22 @@ Status finish_connect(int fd, std::chrono::milliseconds timeout) {
   return ok();
 }
 
-// A connected socket, within `timeout`.
+// A connected socket, by the deadline.
 Result<UniqueFd> open_socket(const sockaddr& address, socklen_t address_length,
-                             std::chrono::milliseconds timeout) {
+                             std::chrono::milliseconds limit, Deadline deadline) {
   UniqueFd socket(::socket(address.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!socket.valid()) return Err{os_error(errno)};
   if (::connect(socket.get(), &address, address_length) != 0) {
     if (errno != EINPROGRESS) return Err{os_error(errno)};
-    if (auto connected = finish_connect(socket.get(), timeout); !connected)
+    if (auto connected = finish_connect(socket.get(), limit, deadline); !connected)
       return Err{connected.take_error()};
   }
   return socket;
+}
+
+Result<UniqueFd> open_socket(const sockaddr& address, socklen_t address_length,
+                             std::chrono::milliseconds timeout) {
+  return open_socket(address, address_length, timeout, Clock::now() + timeout);
 }
 
 std::unique_ptr<ByteStream> socket_stream(UniqueFd socket) {
@@ -74,10 +79,11 @@ Result<Client> connect_reopening(const sockaddr& address, socklen_t address_leng
   if (!socket) return Err{socket.take_error()};
   sockaddr_storage kept{};
   std::memcpy(&kept, &address, std::min<std::size_t>(address_length, sizeof kept));
-  Reconnect reconnect = [kept, address_length, connect_timeout](
-                            std::chrono::milliseconds limit) -> Result<std::unique_ptr<ByteStream>> {
+  Reconnect reconnect = [kept, address_length,
+                         connect_timeout](const Wait& request) -> Result<std::unique_ptr<ByteStream>> {
     auto reopened = open_socket(reinterpret_cast<const sockaddr&>(kept), address_length,
-                                std::min(connect_timeout, limit));
+                                std::min(connect_timeout, request.timeout),
+                                std::min(Clock::now() + connect_timeout, request.deadline));
     if (!reopened) return Err{reopened.take_error()};
     return socket_stream(std::move(*reopened));
   };

@@ -1,6 +1,5 @@
 #include "modbus/tcp_link.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace korvane::modbus {
@@ -60,8 +59,7 @@ Status TcpLink::prepare(const Wait& wait) {
     out_of_step_ = false;
     served_ = false;
     broken_ = true;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.deadline - Clock::now());
-    auto opened = reconnect_(std::max(left, std::chrono::milliseconds::zero()));
+    auto opened = reconnect_(wait);
     if (!opened) return Err{opened.take_error()};
     stream_ = std::move(*opened);
     broken_ = false;

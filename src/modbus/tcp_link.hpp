@@ -9,8 +9,9 @@
 
 namespace korvane::modbus {
 
-// Opens the TCP connection again within `limit` at most: the new stream, or the connect's own error.
-using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>(std::chrono::milliseconds limit)>;
+// Opens the TCP connection again by the request's deadline at the latest: the new stream, or the connect's
+// own error.
+using Reconnect = std::function<Result<std::unique_ptr<ByteStream>>(const Wait& request)>;
 
 // Modbus TCP framing: each request carries the MBAP header with a fresh transaction id (1, 2, ...,
 // wrapping after 65535). Frames with another transaction id, late answers to timed-out requests among them,
