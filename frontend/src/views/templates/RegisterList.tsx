@@ -1,7 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { ChevronDown, ChevronRight } from 'lucide-react';
-import { useCallback, useMemo, useRef, useState } from 'react';
-import { observeRectOrWindow } from '../../common/virtualRows';
+import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { observeRectOrWindow, useOffsetHeight } from '../../common/virtualRows';
 import type { TemplateRegister } from '../../types';
 import {
   addressText,
@@ -18,6 +18,8 @@ interface RegisterListProps {
   groups: RegisterGroup[];
   expandedGroups: ReadonlySet<string>;
   onToggleGroup: (group: string) => void;
+  /** What stands above the groups, scrolling away with them. */
+  children: ReactNode;
 }
 
 const columns = ['Adres', 'FC', 'Label', 'Eenheid', 'Type', 'Bytes', 'Beschrijving'];
@@ -37,12 +39,14 @@ function cells(register: TemplateRegister): [string, string, string][] {
 }
 
 /**
- * The groups of the details view, each a box with its toggle and, when open, a table of its registers. Only the
- * rows in sight are drawn, so a template of thousands of registers opens at once; the headings that the keyboard
- * needs next are drawn as well (see `drawnGroups`).
+ * The groups of the details view below `children`, in one scroller, each a box with its toggle and, when open, a
+ * table of its registers. Only the rows in sight are drawn, so a template of thousands of registers opens at once;
+ * the headings that the keyboard needs next are drawn as well (see `drawnGroups`).
  */
-export function RegisterList({ groups, expandedGroups, onToggleGroup }: RegisterListProps) {
+export function RegisterList({ groups, expandedGroups, onToggleGroup, children }: RegisterListProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
+  const leadRef = useRef<HTMLDivElement>(null);
+  const leadHeight = useOffsetHeight(leadRef);
   const [focusedGroup, setFocusedGroup] = useState<number | null>(null);
   const { lines, boxes } = useMemo(() => detailLayout(groups, expandedGroups), [groups, expandedGroups]);
   const virtualizer = useVirtualizer({
@@ -51,12 +55,16 @@ export function RegisterList({ groups, expandedGroups, onToggleGroup }: Register
     estimateSize: (index) => lines[index].size,
     getItemKey: useCallback((index: number) => lines[index].key, [lines]),
     overscan: 12,
+    scrollMargin: leadHeight,
     observeElementRect: observeRectOrWindow,
   });
   const inSight = virtualizer.getVirtualItems().map((item) => item.index);
 
   return (
-    <div ref={scrollRef} className="min-h-0 flex-1 overflow-y-auto">
+    <div ref={scrollRef} className="h-full overflow-y-auto">
+      <div ref={leadRef} className="space-y-4 pb-4">
+        {children}
+      </div>
       <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
         {drawnGroups(lines, inSight, focusedGroup, groups.length).map(([index, rows]) => {
           const group = groups[index];

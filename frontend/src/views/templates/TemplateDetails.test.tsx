@@ -123,6 +123,17 @@ describe('TemplateDetails keyboard', () => {
   });
 });
 
+describe('TemplateDetails layout', () => {
+  it('scrolls the header and the summary away with the groups, in one scroller', async () => {
+    await openBigDetails();
+    const scroller = scrollerOf(screen.getByRole('button', { name: headings[0] }));
+    expect(scroller).toContainElement(screen.getByText('Acht groepen van honderd'));
+    expect(scroller).toContainElement(screen.getByText('FC04 | 800 registers | RTU'));
+    expect(scroller).toContainElement(screen.getByRole('button', { name: 'Terug' }));
+    expect(scroller).toContainElement(screen.getByRole('cell', { name: 'Waarde 0' }));
+  });
+});
+
 describe('drawnGroups', () => {
   const groups = registerGroups(
     Array.from({ length: 6 }, (_, index) => register(index, `G${Math.floor(index / 2)}`)).concat(
