@@ -2,7 +2,6 @@
 PageDown on a heading scrolls the whole list with the focus kept on it, and the smallest window shows a screenful
 of registers once the summary has scrolled away."""
 
-import time
 import unittest
 
 from app_harness import CONTROL, SHIFT, TAB, AppTestCase
@@ -77,12 +76,6 @@ ROWS_IN_SIGHT = """
 class TemplateDetailsTest(AppTestCase):
     suite = "template_details"
 
-    @staticmethod
-    def shot(app, name):
-        # Past the view's fade-in, so the picture shows the settled page.
-        time.sleep(0.4)
-        app.screenshot(name)
-
     def open_big_details(self, size=None):
         app = self.start()
         if size:
@@ -108,7 +101,7 @@ class TemplateDetailsTest(AppTestCase):
 
     def test_tab_and_shift_tab_reach_every_group_heading_in_order(self):
         app = self.open_big_details()
-        self.shot(app, "1280x800")
+        app.screenshot("1280x800")
         self.focus_export(app)
 
         # Forward: the summary's help tip, every heading, then on into the console.
@@ -125,7 +118,7 @@ class TemplateDetailsTest(AppTestCase):
         # Each heading was scrolled into sight as the focus came to it.
         self.assertEqual([step["text"] for step in headings if not step["inSight"]], [])
         self.assertGreater(headings[-1]["top"], headings[0]["top"])
-        self.shot(app, "tab-last-heading-left")
+        app.screenshot("tab-last-heading-left")
 
         # Back from the console: every heading again, last to first.
         back = []
@@ -159,20 +152,20 @@ class TemplateDetailsTest(AppTestCase):
         rows = app.run(ROWS_IN_SIGHT)
         self.assertEqual(rows["gaps"], 0)
         self.assertGreater(rows["shown"], 12)
-        self.shot(app, "page-down-in-group-2")
+        app.screenshot("page-down-in-group-2")
 
         app.press(END)
         app.wait_until("(() => { const list = document.querySelector('[role=tabpanel] .overflow-y-auto');"
                        " return list.scrollTop + list.clientHeight >= list.scrollHeight - 1; })()")
         app.find_text(f"Waarde {GROUPS * GROUP_SIZE - 1}")
         self.assertEqual(self.focus(app)["text"], HEADINGS[0])
-        self.shot(app, "end")
+        app.screenshot("end")
 
         # Tab goes on to the next heading and brings it into sight.
         app.press(TAB)
         step = self.focus(app)
         self.assertEqual((step["place"], step["text"], step["inSight"]), ("heading", HEADINGS[1], True))
-        self.shot(app, "tab-to-group-2")
+        app.screenshot("tab-to-group-2")
 
         app.press(HOME)
         self.assertEqual(self.focus(app)["text"], HEADINGS[1])
@@ -182,7 +175,7 @@ class TemplateDetailsTest(AppTestCase):
 
     def test_the_details_show_a_screenful_of_registers_in_the_smallest_window(self):
         app = self.open_big_details((1024, 600))
-        self.shot(app, "1024x600-top")
+        app.screenshot("1024x600-top")
         # The summary stands above the registers at first.
         self.assertGreater(app.run(ROWS_IN_SIGHT)["shown"], 0)
 
@@ -197,7 +190,7 @@ class TemplateDetailsTest(AppTestCase):
                                  "const frame = document.querySelector('[role=tabpanel] .overflow-y-auto')"
                                  ".getBoundingClientRect();"
                                  "return summary.getBoundingClientRect().bottom <= frame.top;"), True)
-        self.shot(app, "1024x600-scrolled")
+        app.screenshot("1024x600-scrolled")
 
 
 if __name__ == "__main__":
