@@ -1,12 +1,13 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { ChevronDown, ChevronRight } from 'lucide-react';
-import { useCallback, useMemo, useRef } from 'react';
-import { observeRectOrWindow } from '../../common/virtualRows';
+import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { observeRectOrWindow, useOffsetHeight } from '../../common/virtualRows';
 import type { TemplateRegister } from '../../types';
 import {
   addressText,
   columnsHeight,
   detailLayout,
+  drawnGroups,
   functionCodeText,
   headingHeight,
   rowHeight,
@@ -17,6 +18,8 @@ interface RegisterListProps {
   groups: RegisterGroup[];
   expandedGroups: ReadonlySet<string>;
   onToggleGroup: (group: string) => void;
+  /** What stands above the groups, scrolling away with them. */
+  children: ReactNode;
 }
 
 const columns = ['Adres', 'FC', 'Label', 'Eenheid', 'Type', 'Bytes', 'Beschrijving'];
@@ -36,11 +39,15 @@ function cells(register: TemplateRegister): [string, string, string][] {
 }
 
 /**
- * The groups of the details view, each a box with its toggle and, when open, a table of its registers. Only the
- * boxes and rows in sight are drawn, so a template of thousands of registers opens at once.
+ * The groups of the details view below `children`, in one scroller, each a box with its toggle and, when open, a
+ * table of its registers. Only the rows in sight are drawn, so a template of thousands of registers opens at once;
+ * the headings that the keyboard needs next are drawn as well (see `drawnGroups`).
  */
-export function RegisterList({ groups, expandedGroups, onToggleGroup }: RegisterListProps) {
+export function RegisterList({ groups, expandedGroups, onToggleGroup, children }: RegisterListProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
+  const leadRef = useRef<HTMLDivElement>(null);
+  const leadHeight = useOffsetHeight(leadRef);
+  const [focusedGroup, setFocusedGroup] = useState<number | null>(null);
   const { lines, boxes } = useMemo(() => detailLayout(groups, expandedGroups), [groups, expandedGroups]);
   const virtualizer = useVirtualizer({
     count: lines.length,
@@ -48,22 +55,18 @@ export function RegisterList({ groups, expandedGroups, onToggleGroup }: Register
     estimateSize: (index) => lines[index].size,
     getItemKey: useCallback((index: number) => lines[index].key, [lines]),
     overscan: 12,
+    scrollMargin: leadHeight,
     observeElementRect: observeRectOrWindow,
   });
-
-  // The groups in sight, each with the rows of it that are in sight.
-  const shown = new Map<number, number[]>();
-  for (const item of virtualizer.getVirtualItems()) {
-    const line = lines[item.index];
-    const rows = shown.get(line.group) ?? [];
-    if (line.row >= 0) rows.push(line.row);
-    shown.set(line.group, rows);
-  }
+  const inSight = virtualizer.getVirtualItems().map((item) => item.index);
 
   return (
-    <div ref={scrollRef} className="min-h-0 flex-1 overflow-y-auto">
+    <div ref={scrollRef} className="h-full overflow-y-auto">
+      <div ref={leadRef} className="space-y-4 pb-4">
+        {children}
+      </div>
       <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-        {[...shown].map(([index, rows]) => {
+        {drawnGroups(lines, inSight, focusedGroup, groups.length).map(([index, rows]) => {
           const group = groups[index];
           const box = boxes[index];
           return (
@@ -76,6 +79,7 @@ export function RegisterList({ groups, expandedGroups, onToggleGroup }: Register
                 type="button"
                 aria-expanded={box.open}
                 onClick={() => onToggleGroup(group.name)}
+                onFocus={() => setFocusedGroup(index)}
                 className="flex w-full items-center gap-2 px-4 text-left text-sm font-medium text-neutral-200"
                 style={{ height: headingHeight }}
               >

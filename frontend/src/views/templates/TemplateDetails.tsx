@@ -30,9 +30,10 @@ export function TemplateDetails({
   onExport,
 }: TemplateDetailsProps) {
   const groups = useMemo(() => registerGroups(template.registers), [template.registers]);
+  // One scroller for the whole screen, so that the summary scrolls away and a small window shows the registers.
   return (
-    <div className="flex h-full flex-col gap-4">
-      <header className="flex shrink-0 items-center gap-4">
+    <RegisterList groups={groups} expandedGroups={expandedGroups} onToggleGroup={onToggleGroup}>
+      <header className="flex items-center gap-4">
         <BackButton onClick={onBack}>Terug</BackButton>
         <div className="min-w-0">
           <div className="text-xs text-neutral-500">{template.manufacturer}</div>
@@ -59,7 +60,7 @@ export function TemplateDetails({
           </button>
         </div>
       </header>
-      <section className="shrink-0 space-y-2 rounded-lg border border-neutral-700 bg-[#171717] p-4 text-sm">
+      <section className="space-y-2 rounded-lg border border-neutral-700 bg-[#171717] p-4 text-sm">
         <p className="text-neutral-300">{template.description}</p>
         <div className="flex flex-wrap items-center gap-x-6 gap-y-1 font-mono text-xs text-neutral-400">
           <span>{summaryText(template)}</span>
@@ -77,7 +78,6 @@ export function TemplateDetails({
           </div>
         )}
       </section>
-      <RegisterList groups={groups} expandedGroups={expandedGroups} onToggleGroup={onToggleGroup} />
-    </div>
+    </RegisterList>
   );
 }

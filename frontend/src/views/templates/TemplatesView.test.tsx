@@ -342,8 +342,9 @@ describe('TemplatesView details', () => {
     expect(drawn()[0]).toHaveTextContent('Waarde 0');
 
     // jsdom lays nothing out: the list is scrolled to its end by hand.
-    const list = screen.getByRole('button', { name: 'Groep 0 (10)' }).closest('section')!.parentElement!.parentElement!;
-    Object.defineProperty(list, 'scrollTop', { value: parseFloat((list.firstElementChild as HTMLElement).style.height), configurable: true });
+    const groupBoxes = screen.getByRole('button', { name: 'Groep 0 (10)' }).closest('section')!.parentElement!;
+    const list = groupBoxes.parentElement!;
+    Object.defineProperty(list, 'scrollTop', { value: parseFloat(groupBoxes.style.height), configurable: true });
     act(() => list.dispatchEvent(new Event('scroll')));
     expect(screen.getByRole('button', { name: 'Groep 999 (10)' })).toHaveAttribute('aria-expanded', 'true');
     expect(drawn().at(-1)).toHaveTextContent('Waarde 9999');

@@ -82,3 +82,27 @@ export function detailLayout(
   });
   return { lines, boxes };
 }
+
+/**
+ * The groups to draw, in order, each with its rows in sight: the groups that have a line in sight, and always the
+ * first and the last group and the neighbours of the heading that had the focus last. So the focused heading
+ * stays on the page while it scrolls out of sight, and Tab and Shift+Tab always find the next heading there.
+ */
+export function drawnGroups(
+  lines: DetailLine[],
+  linesInSight: number[],
+  focusedGroup: number | null,
+  groupCount: number,
+): [number, number[]][] {
+  const drawn = new Map<number, number[]>();
+  const reached = [0, groupCount - 1];
+  if (focusedGroup !== null) reached.push(focusedGroup - 1, focusedGroup, focusedGroup + 1);
+  for (const group of reached) if (group >= 0 && group < groupCount) drawn.set(group, []);
+  for (const index of linesInSight) {
+    const line = lines[index];
+    const rows = drawn.get(line.group) ?? [];
+    if (line.row >= 0) rows.push(line.row);
+    drawn.set(line.group, rows);
+  }
+  return [...drawn].sort(([a], [b]) => a - b);
+}
