@@ -1,4 +1,4 @@
-import type { ConnectionProfile } from '../types';
+import type { ConnectionProfile, TemplateRegister } from '../types';
 
 /** A TCP profile with nothing set but its name and slave id; tests fill in what they are about. */
 export const profileRecord = (fields: Partial<ConnectionProfile>): ConnectionProfile => ({
@@ -14,4 +14,17 @@ export const profileRecord = (fields: Partial<ConnectionProfile>): ConnectionPro
   slave_id: 1,
   registers: [],
   ...fields,
+});
+
+/** The register numbered `index` of a big made-up template: a Float32 input register, labelled by its number. */
+export const numberedRegister = (index: number, group: string, description = ''): TemplateRegister => ({
+  address: 2 * index,
+  function_code: 4,
+  data_type: 'float32',
+  byte_order: 'ABCD',
+  label: `Waarde ${index}`,
+  unit: 'V',
+  scale: 1,
+  description,
+  group,
 });

@@ -2,21 +2,12 @@ import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { installFakeIpc } from '../../test/fakeIpc';
-import type { DeviceTemplate, TemplateRegister } from '../../types';
+import { numberedRegister } from '../../test/records';
+import type { DeviceTemplate } from '../../types';
 import { TemplatesView } from './TemplatesView';
 import { detailLayout, drawnGroups, registerGroups } from './templateDetails';
 
-const register = (index: number, group: string): TemplateRegister => ({
-  address: 2 * index,
-  function_code: 4,
-  data_type: 'float32',
-  byte_order: 'ABCD',
-  label: `Waarde ${index}`,
-  unit: 'V',
-  scale: 1,
-  description: '',
-  group,
-});
+const register = (index: number, group: string) => numberedRegister(index, group);
 
 // Groups of 100, each far taller than a window, as a user template easily has.
 const groupCount = 8;

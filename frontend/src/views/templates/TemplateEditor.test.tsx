@@ -3,22 +3,14 @@ import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeIpc, type FakeIpc } from '../../test/fakeIpc';
 import { useFakeTimers } from '../../test/fakeTimers';
-import type { DeviceTemplate, TemplateRegister, TemplateSummary } from '../../types';
+import { numberedRegister } from '../../test/records';
+import type { DeviceTemplate, TemplateSummary } from '../../types';
 import { TemplatesView } from './TemplatesView';
 
 const count = 2000;
 
-const registerAt = (index: number): TemplateRegister => ({
-  address: 2 * index,
-  function_code: 4,
-  data_type: 'float32',
-  byte_order: 'ABCD',
-  label: `Waarde ${index}`,
-  unit: 'V',
-  scale: 1,
-  description: `Meetwaarde ${index}`,
-  group: `Groep ${Math.floor(index / 10)}`,
-});
+const registerAt = (index: number) =>
+  numberedRegister(index, `Groep ${Math.floor(index / 10)}`, `Meetwaarde ${index}`);
 
 const big: DeviceTemplate = {
   id: 'groot',
