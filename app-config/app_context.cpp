@@ -35,6 +35,9 @@ platform::AppContext build_app_context(platform::EmbeddedFiles embedded_files) {
       .min_width = 1024,
       .min_height = 600,
       .resizable = true,
+      // The page's background (#262626, frontend/src/index.css); the start's end-to-end test holds the two
+      // together.
+      .background = {0x26, 0x26, 0x26},
   };
   context.window_icon = solid_icon();
   // Of the platform's operations the page uses exactly these two, ordered by key.

@@ -9,6 +9,13 @@
 
 namespace korvane::platform {
 
+// An opaque colour of 8 bits a channel.
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
 struct WindowDefinition {
   std::string label;
   std::string title;
@@ -20,6 +27,8 @@ struct WindowDefinition {
   int min_width = 0;
   int min_height = 0;
   bool resizable = true;
+  // What the window and its web view show until the page paints: the page's own background.
+  Rgb background;
 };
 
 // A window icon as raw pixels: rows from the top, 4 bytes a pixel in the order red, green, blue, alpha.

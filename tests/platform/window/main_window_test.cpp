@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "app-config/app_context.hpp"
@@ -55,6 +57,37 @@ TEST(MainWindow, OpensWithTheDefinitionsTitleIconAndInnerSizeAndKeepsItsMinimum)
   EXPECT_TRUE(spin_until([&] {
     return allocation_of(inner) == Allocation{1500, 1000};
   })) << allocation_of(inner);
+  gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+bool same_colour(const GdkRGBA& shown, const platform::Rgb& colour) {
+  const auto channel = [](double value) { return std::lround(value * 255.0); };
+  return shown.alpha == 1.0 && channel(shown.red) == colour.red && channel(shown.green) == colour.green &&
+         channel(shown.blue) == colour.blue;
+}
+
+std::string text_of(const GdkRGBA& colour) {
+  gchar* text = gdk_rgba_to_string(&colour);
+  std::string copy = text;
+  g_free(text);
+  return copy;
+}
+
+TEST(MainWindow, TheWindowAndItsWebViewTakeTheDefinitionsBackgroundBeforeTheFirstLoad) {
+  if (!have_display()) GTEST_SKIP() << "no display";
+  const auto context = app_config::build_app_context(test_page());
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  GtkWindow* window = platform::window::create_main_window(context.main_window, context.window_icon, view);
+
+  GdkRGBA shown;
+  webkit_web_view_get_background_color(view, &shown);
+  EXPECT_TRUE(same_colour(shown, context.main_window.background)) << "web view: " << text_of(shown);
+  GdkRGBA* drawn = nullptr;
+  gtk_style_context_get(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STATE_FLAG_NORMAL,
+                        GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &drawn, nullptr);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(same_colour(*drawn, context.main_window.background)) << "window: " << text_of(*drawn);
+  gdk_rgba_free(drawn);
   gtk_widget_destroy(GTK_WIDGET(window));
 }
 
