@@ -45,7 +45,7 @@ class FairLock {
   }
 
   // Threads queued for their turn, not counting the holder.
-  std::size_t waiting() {
+  std::size_t waiting() const {
     const std::lock_guard state(state_);
     return waiting_;
   }
@@ -57,7 +57,7 @@ class FairLock {
     Waiter* behind = nullptr;
   };
 
-  std::mutex state_;
+  mutable std::mutex state_;
   bool held_ = false;  // stays set while the lock passes from one holder to the next
   Waiter* first_ = nullptr;
   Waiter* last_ = nullptr;
