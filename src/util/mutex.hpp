@@ -3,9 +3,11 @@
 #include <mutex>
 #include <utility>
 
+#include "util/fair_lock.hpp"
+
 namespace korvane {
 
-// A value that is reachable only while its lock is held.
+// A value that is reachable only while its lock is held. The lock is granted in the order it was asked for.
 template <typename T>
 class Mutex {
  public:
@@ -16,7 +18,7 @@ class Mutex {
     T* operator->() { return &value_; }
 
    private:
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<FairLock> lock_;
     T& value_;
   };
 
@@ -28,7 +30,7 @@ class Mutex {
   Guard lock() { return Guard(*this); }
 
  private:
-  std::mutex mutex_;
+  FairLock mutex_;
   T value_;
 };
 
