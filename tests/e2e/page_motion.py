@@ -7,7 +7,8 @@ from x_screen import frames_over
 ENDLESS_ANIMATIONS = """
   return document.getAnimations()
     .filter((animation) => animation.effect?.getComputedTiming().iterations === Infinity)
-    .map((animation) => `${animation.animationName ?? animation.id} on ${animation.effect.target?.outerHTML.slice(0, 120)}`);
+    .map((animation) => `${animation.animationName ?? animation.id} on `
+      + (animation.effect.target?.outerHTML.slice(0, 120) ?? ''));
 """
 
 
