@@ -1,6 +1,7 @@
 """The dashboard in the real window: one card per open link with the meters' Float32 readings, read from a
 pymodbus peer over TCP on 127.0.0.1 and a libmodbus peer on a pseudo-terminal; a peer that goes silent turns its
-card offline; closing a card closes its link in the backend; the demo cards."""
+card offline; a card whose device answers only exceptions keeps turning its spinners, with no CSS animation;
+closing a card closes its link in the backend; the demo cards."""
 
 import json
 import os
@@ -10,6 +11,7 @@ import time
 import unittest
 
 from app_harness import CONTROL, PROGRAM, SHIFT, AppTestCase
+from page_motion import distinct_pictures, endless_animations
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
 from libmodbus_meters import MeterPeers  # noqa: E402
@@ -117,6 +119,26 @@ class DashboardTest(AppTestCase):
         self.shot(app, "one-offline")
         meters.answer()
         app.wait_for(lambda: self.card_wave(app, rtu_title) == "online", limit=30, what="the card online again")
+
+    def test_a_card_whose_device_answers_only_exceptions_turns_its_spinners_without_a_css_animation(self):
+        peer = self.peer("--tcp", "0", "--exception", "1:2")
+        app = self.start()
+        self.connect_tcp(app, peer["tcp_port"])
+        app.press(CONTROL, "5")
+        title = f"127.0.0.1:{peer['tcp_port']}"
+        app.wait_for(lambda: self.card_wave(app, title) == "offline", what="the card offline after its first cycle")
+        card = app.run("return [...document.querySelectorAll('article')].find((c) => c.getAttribute('aria-label') === args[0]);",
+                       title)
+        spinners = app.find_all("[role=img][aria-label=laden]", within=card)
+        self.assertEqual(len(spinners), 5)
+        self.assertIn("Laatst gepolld: \u2014", self.card_text(app, title))
+        self.assertEqual(endless_animations(app), [])
+        for width, height in ((1280, 800), (1024, 600)):
+            app.session.set_window_size(width, height)
+            app.wait_until(f"innerWidth === {width} && innerHeight === {height}")
+            # Turning on the screen: a new picture of the spinner at most every few samples.
+            self.assertGreaterEqual(distinct_pictures(app, spinners[0], seconds=1.5), 6)
+            self.shot(app, f"exceptions-{width}x{height}")
 
     def test_closing_a_card_closes_its_link_in_the_backend(self):
         ready, _ = self.meters("--tcp", "2")

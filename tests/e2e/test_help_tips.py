@@ -1,6 +1,7 @@
 """Help popovers in the real window: the Explorer's Float32 header tip and the template editor's "Schaalfactor"
 tip, which stand near the window's right edge, open wholly inside the window and in sight at 1280 x 800 and at
-1024 x 600, with their heading and body in Inter also inside a monospaced table header."""
+1024 x 600, with their heading and body in Inter also inside a monospaced table header; a popover whose tip the
+wheel scrolls out of the view's sight closes."""
 
 import json
 import time
@@ -49,6 +50,15 @@ class HelpTipsTest(AppTestCase):
         app.press(ESCAPE)
         app.wait_until("!document.querySelector('[role=dialog]')")
 
+    @staticmethod
+    def wheel_over(app, element, delta_y):
+        """Turns the mouse wheel over the middle of the element."""
+        left, top, width, height = app.run("const box = args[0].getBoundingClientRect();"
+                                           "return [box.left, box.top, box.width, box.height];", element)
+        app.session.post("actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "origin": "viewport", "x": int(left + width / 2), "y": int(top + height / 2),
+             "deltaX": 0, "deltaY": delta_y}]}]})
+
     def resize(self, app, width, height):
         app.session.set_window_size(width, height)
         app.wait_until(f"innerWidth === {width} && innerHeight === {height}")
@@ -79,6 +89,35 @@ class HelpTipsTest(AppTestCase):
             self.resize(app, width, height)
             self.check_popover(app, scale, "scale-factor")
 
+    def test_a_popover_closes_once_the_wheel_scrolls_its_tip_out_of_the_view(self):
+        app = self.start()
+        self.resize(app, 1024, 600)
+        pane = app.run("return document.querySelector('[role=tabpanel]');")
+        # Off the view's top, and down under the console below the view.
+        for name, place, wheel in (("Wat is Modbus?", "start", 100), ("Slave ID / Unit ID", "end", -100)):
+            tip = app.find(f"button[aria-label='{name}']")
+            app.run(f"args[0].scrollIntoView({{ block: '{place}' }});", tip)
+            app.click(tip)
+            app.find("[role=dialog]")
+            time.sleep(0.3)
+            app.screenshot(f"scroll-{place}-open")
+            for _ in range(20):
+                self.wheel_over(app, pane, wheel)
+                time.sleep(0.15)
+                if not app.run("return !!document.querySelector('[role=dialog]');"):
+                    break
+            seen = app.run("const tip = args[0].getBoundingClientRect(); const view = args[1].getBoundingClientRect();"
+                           "return { open: !!document.querySelector('[role=dialog]'), tip: [tip.top, tip.bottom],"
+                           "  view: [view.top, view.bottom] };", tip, pane)
+            self.assertFalse(seen["open"], seen)
+            # Closed as the tip left the view, not before.
+            tip_top, tip_bottom = seen["tip"]
+            view_top, view_bottom = seen["view"]
+            self.assertTrue(tip_bottom <= view_top + 2 * abs(wheel) or tip_top >= view_bottom - 2 * abs(wheel), seen)
+            self.assertTrue(tip_bottom < view_top or tip_top > view_bottom, seen)
+            self.assertEqual(app.attribute(tip, "aria-expanded"), "false")
+            time.sleep(0.3)
+            app.screenshot(f"scroll-{place}-closed")
 
 if __name__ == "__main__":
     unittest.main()

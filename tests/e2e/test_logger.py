@@ -1,7 +1,8 @@
 """The logger in the real window against a libmodbus meter on 127.0.0.1 whose values change: a session of two
 registers at 250 ms with its live chart and figures, the stored list, the session screen, export through the
 prompt to CSV and JSON files that match the database, delete, a recording stopped after the view was shown
-anew, labels that name properties of a page object, and the link select once its link is closed."""
+anew, labels that name properties of a page object, the link select once its link is closed, and a session of
+fifty registers with its pulsing REC dot and a tooltip that stays inside the chart."""
 
 import csv
 import json
@@ -12,7 +13,8 @@ import sys
 import time
 import unittest
 
-from app_harness import CONTROL, PROGRAM, SHIFT, AppTestCase
+from app_harness import CONTROL, ENTER, PROGRAM, SHIFT, AppTestCase
+from page_motion import brightest_reds, endless_animations
 from scanner_page import point_at
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "peers"))
@@ -38,6 +40,20 @@ CHART_DRAWING = """
     ? labels.at(-1).getBoundingClientRect().right - chart.querySelector('svg').getBoundingClientRect().right
     : null;
   return { curves, times: labels.map((label) => label.textContent), overhang };
+"""
+
+# The live tooltip's series names, its box and the chart's, and the entries whose text it cuts short.
+TOOLTIP_IN_CHART = """
+  const tip = document.querySelector('.recharts-tooltip-wrapper');
+  const items = tip && getComputedStyle(tip).visibility === 'visible' ? [...tip.querySelectorAll('.recharts-tooltip-item')] : [];
+  if (items.length !== 50) return null;
+  const edges = (box) => [box.left, box.top, box.right, box.bottom];
+  return {
+    names: items.map((item) => item.querySelector('.recharts-tooltip-item-name').textContent),
+    tooltip: edges(tip.getBoundingClientRect()),
+    chart: edges(document.querySelector('.recharts-wrapper').getBoundingClientRect()),
+    cut: items.filter((item) => item.scrollWidth > item.clientWidth + 1).map((item) => item.textContent),
+  };
 """
 
 
@@ -321,6 +337,44 @@ class LoggerTest(AppTestCase):
         self.assertTrue(line.startswith("Sessie: SDM72D-M Log  Records: 500  Min: "), line)
         self.assertEqual(app.run("return document.querySelectorAll('.recharts-line').length;"), 2)
         self.shot(app, "demo")
+
+    def test_fifty_registers_record_under_a_pulsing_dot_with_a_tooltip_inside_the_chart_in_row_order(self):
+        app = self.start_logger()
+        app.click(app.find_text("Register toevoegen", tag="button"))
+        # The button keeps the focus as the rows grow under it.
+        for _ in range(47):
+            app.press(ENTER)
+        labels = app.run("return [...document.querySelectorAll('input[aria-label=Label]')].map((field) => field.value);")
+        self.assertEqual(labels[:3], ["Voltage L1", "Frequency", "Reg 3"])
+        self.assertEqual(len(labels), 50)
+        app.click(app.find_text("Start Logging", tag="button"))
+        app.find_text("Stop Logging", tag="button")
+        self.chart_drawing(app, 50)
+
+        # Nothing moves by a CSS animation, which the web view would repaint at the display's rate, yet the dot
+        # beside REC still pulses on the screen: full red, and half of it against the panel.
+        self.assertEqual(endless_animations(app), [])
+        dot = app.run("return [...document.querySelectorAll('span')].find((span) => span.textContent.startsWith('REC '))"
+                      ".firstElementChild;")
+        reds = brightest_reds(app, dot, seconds=2.5)
+        self.assertGreater(max(reds), 200, reds)
+        self.assertLess(min(reds), 0.75 * max(reds), reds)
+
+        for width, height in ((1280, 800), (1024, 600)):
+            app.session.set_window_size(width, height)
+            app.wait_until(f"innerWidth === {width} && innerHeight === {height}")
+            chart = app.find(".recharts-wrapper")
+            chart_width = app.run("return args[0].getBoundingClientRect().width;", chart)
+            point_at(app, chart, int(chart_width * 0.6), 90)
+            shown = app.wait_for(lambda: app.run(TOOLTIP_IN_CHART), what="the tooltip of fifty series")
+            self.assertEqual(shown["names"], labels, shown)
+            tip_left, tip_top, tip_right, tip_bottom = shown["tooltip"]
+            left, top, right, bottom = shown["chart"]
+            self.assertTrue(left <= tip_left and tip_right <= right and top <= tip_top and tip_bottom <= bottom, shown)
+            self.assertEqual(shown["cut"], [], shown)
+            self.shot(app, f"fifty-{width}x{height}")
+        app.click(app.find_text("Stop Logging", tag="button"))
+        app.find_text("Start Logging", tag="button")
 
 
 if __name__ == "__main__":

@@ -191,22 +191,28 @@ def page_png(page, title):
         return png(screen.rgb(left, top, width, height), width, height)
 
 
-def greens_over(page, title, selector, seconds, interval=0.1):
-    """The brightest green of the element's pixels on the screen, sampled every `interval` over `seconds`."""
+def frames_over(page, title, element, seconds, interval=0.1):
+    """The element's pixels on the screen as rows of red, green and blue bytes, sampled every `interval` over
+    `seconds`."""
     left, top, width, height = page.run(
-        "const box = document.querySelector(args[0]).getBoundingClientRect();"
+        "const box = args[0].getBoundingClientRect();"
         "return [box.left, box.top, box.width, box.height].map(Math.round);",
-        selector,
+        element,
     )
     origin_x, origin_y = window_origin(title)
-    greens = []
+    frames = []
     with Screen() as screen:
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            rows = screen.rgb(origin_x + left, origin_y + top, width, height)
-            greens.append(max(max(row[1::3]) for row in rows))
+            frames.append(screen.rgb(origin_x + left, origin_y + top, width, height))
             time.sleep(interval)
-    return greens
+    return frames
+
+
+def greens_over(page, title, selector, seconds, interval=0.1):
+    """The brightest green of the element's pixels on the screen, sampled every `interval` over `seconds`."""
+    element = page.run("return document.querySelector(args[0]);", selector)
+    return [max(max(row[1::3]) for row in rows) for rows in frames_over(page, title, element, seconds, interval)]
 
 
 class Frame:

@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { HelpTip } from './HelpTip';
@@ -108,6 +108,51 @@ describe('HelpTip', () => {
       expect(screen.getByRole('dialog')).toBeInTheDocument();
     } finally {
       for (const spy of layout) spy.mockRestore();
+    }
+  });
+
+  it.each([
+    ['above the top of its pane', new DOMRect(300, 20, 18, 14)],
+    ['under the console below its pane', new DOMRect(300, 560, 18, 14)],
+    ['out of the window as the page scrolls', new DOMRect(300, 820, 18, 14)],
+  ])('closes once its tip is scrolled %s', async (_case, scrolledTo) => {
+    // jsdom lays nothing out: the pane stands right of the sidebar and above the console of a 1280 × 800 window.
+    const pane = new DOMRect(240, 48, 1040, 500);
+    let tip = new DOMRect(300, 200, 18, 14);
+    const layout = vi
+      .spyOn(HTMLElement.prototype, 'getBoundingClientRect')
+      .mockImplementation(function (this: HTMLElement) {
+        return this.dataset.testid === 'pane' ? pane : tip;
+      });
+    vi.stubGlobal('innerWidth', 1280);
+    vi.stubGlobal('innerHeight', scrolledTo.top > 800 ? 800 : 1000);
+    try {
+      const user = userEvent.setup();
+      render(
+        <div data-testid="pane" style={{ overflow: 'auto' }}>
+          <label>
+            Parity
+            <HelpTip topic="parity" />
+          </label>
+        </div>,
+      );
+      const scroller = scrolledTo.top > 800 ? document : screen.getByTestId('pane');
+      await user.click(screen.getByRole('button'));
+      tip = new DOMRect(300, 150, 18, 14);
+      fireEvent.scroll(scroller);
+      expect(screen.getByRole('dialog')).toHaveStyle({ top: '150px' });
+
+      tip = scrolledTo;
+      fireEvent.scroll(scroller);
+      expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+      expect(screen.getByRole('button')).toHaveAttribute('aria-expanded', 'false');
+      tip = new DOMRect(300, 200, 18, 14);
+      fireEvent.scroll(scroller);
+      expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+      await user.click(screen.getByRole('button'));
+      expect(screen.getByRole('dialog')).toBeInTheDocument();
+    } finally {
+      layout.mockRestore();
     }
   });
 });

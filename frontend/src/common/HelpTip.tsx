@@ -2,11 +2,23 @@ import { CircleHelp } from 'lucide-react';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { getHelpTopic } from './helpTopics';
-import { popoverPlace } from './popoverPlace';
+import { inSight, popoverPlace, type Box } from './popoverPlace';
 
 interface HelpTipProps {
   topic?: string;
   text?: string;
+}
+
+/** The window and every pane around the element that clips what scrolls in it. */
+function clipsAround(element: Element): Box[] {
+  const clips: Box[] = [{ left: 0, top: 0, width: window.innerWidth, height: window.innerHeight }];
+  for (let pane = element.parentElement; pane !== null; pane = pane.parentElement) {
+    const style = getComputedStyle(pane);
+    if ([style.overflow, style.overflowX, style.overflowY].some((value) => value !== '' && value !== 'visible')) {
+      clips.push(pane.getBoundingClientRect());
+    }
+  }
+  return clips;
 }
 
 export function HelpTip({ topic, text }: HelpTipProps) {
@@ -35,7 +47,8 @@ export function HelpTip({ topic, text }: HelpTipProps) {
   }, [open]);
 
   // Drawn over the whole page, out of reach of the clipping of the scrolling panes it sits in, and kept inside
-  // the window while the page scrolls or the window changes size.
+  // the window while the page scrolls or the window changes size; closed once its tip has scrolled out of those
+  // panes' sight, so that it never stands alone over the console or another part of the page.
   useLayoutEffect(() => {
     if (!open) {
       setPlace(null);
@@ -45,9 +58,14 @@ export function HelpTip({ topic, text }: HelpTipProps) {
       const container = containerRef.current;
       const popover = popoverRef.current;
       if (!container || !popover) return;
+      const tip = container.getBoundingClientRect();
+      if (!inSight(tip, clipsAround(container))) {
+        setOpen(false);
+        return;
+      }
       setPlace(
         popoverPlace(
-          container.getBoundingClientRect(),
+          tip,
           { width: popover.offsetWidth, height: popover.offsetHeight },
           { width: window.innerWidth, height: window.innerHeight },
         ),

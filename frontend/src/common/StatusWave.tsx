@@ -1,5 +1,4 @@
-import { useEffect, useRef } from 'react';
-import { startPulse, stopPulse } from './pulse';
+import { useMotion } from './useMotion';
 
 export type WaveStatus = 'online' | 'offline' | 'alert' | 'warning' | 'info';
 
@@ -28,14 +27,7 @@ function lineOf(status: string): WaveLine | undefined {
 
 export function StatusWave({ status }: { status: string }) {
   const line = lineOf(status);
-  const icon = useRef<SVGSVGElement>(null);
-  const pulses = line?.pulses === true;
-  useEffect(() => {
-    const element = icon.current;
-    if (!pulses || element === null) return;
-    startPulse(element);
-    return () => stopPulse(element);
-  }, [pulses]);
+  const icon = useMotion<SVGSVGElement>('glow', line?.pulses === true);
   return (
     <svg
       ref={icon}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { popoverPlace } from './popoverPlace';
+import { inSight, popoverPlace } from './popoverPlace';
 
 const window1280 = { width: 1280, height: 800 };
 const window1024 = { width: 1024, height: 600 };
@@ -23,5 +23,25 @@ describe('popoverPlace', () => {
       left: 172,
       top: 100,
     });
+  });
+});
+
+describe('inSight', () => {
+  const view = { left: 240, top: 48, width: 1040, height: 500 };
+  const window = { left: 0, top: 0, ...window1280 };
+  it.each([
+    ['inside the view', tip(300, 200), true],
+    ['partly under the view top', tip(300, 40), true],
+    ['scrolled above the view', tip(300, 20), false],
+    ['scrolled under the console below the view', tip(300, 560), false],
+    ['at the bottom of the view', tip(300, 534), true],
+    ['beside the view', tip(100, 200), false],
+  ])('%s', (_case, at, shown) => {
+    expect(inSight(at, [window, view])).toBe(shown);
+  });
+
+  it('needs the tip to show through every clip at once, not through each one alone', () => {
+    const wide = { left: 0, top: 100, width: 400, height: 14 };
+    expect(inSight(wide, [{ left: 0, top: 0, width: 100, height: 800 }, { left: 300, top: 0, width: 100, height: 800 }])).toBe(false);
   });
 });

@@ -38,3 +38,21 @@ export function popoverPlace(tip: Box, popover: Size, window: Size): { left: num
     top: clamp(tip.top, windowMargin, window.height - windowMargin - popover.height),
   };
 }
+
+/**
+ * Whether the tip shows through all the boxes that clip it (its scrolling panes and the window), or at least
+ * touches their common edge.
+ */
+export function inSight(tip: Box, clips: readonly Box[]): boolean {
+  let left = tip.left;
+  let top = tip.top;
+  let right = tip.left + tip.width;
+  let bottom = tip.top + tip.height;
+  for (const clip of clips) {
+    left = Math.max(left, clip.left);
+    top = Math.max(top, clip.top);
+    right = Math.min(right, clip.left + clip.width);
+    bottom = Math.min(bottom, clip.top + clip.height);
+  }
+  return left <= right && top <= bottom;
+}

@@ -1,11 +1,18 @@
-// The online icon's glow: opacity 1 at the start and end of every 2 s, 0.5 at the half, eased as CSS's
-// ease-in-out between those keyframes. One timer at 15 frames a second drives every such icon instead of a CSS
-// animation, which the web view ticks and repaints at the display's rate: that kept a fifth of a core busy at
-// rest for one small icon while a link was online.
-const PERIOD_MS = 2000;
-const FRAME_MS = 66;
+// The page's endless motions: the glow of the online icon and the REC dot (opacity 1 at the start and end of
+// every 2 s, 0.5 at the half, eased as CSS's ease-in-out between those keyframes) and the turn of a spinner
+// (once a second, at an even pace). One timer drives every such element, at 8 frames a second, instead of CSS
+// animations, which the web view ticks and repaints at the display's rate for as long as they run: one small
+// icon kept a fifth of a core busy at rest, a card's five spinners well over a third. Each frame costs the web
+// view a whole drawing pass however little changes, so the frames are few and every motion shares them.
+const GLOW_PERIOD_MS = 2000;
+const TURN_PERIOD_MS = 1000;
+export const motionFrameMs = 125;
 
-const pulsing = new Set<SVGElement | HTMLElement>();
+export type Motion = 'glow' | 'turn';
+
+type MovingElement = SVGElement | HTMLElement;
+
+const moving = new Map<MovingElement, Motion>();
 let timer: ReturnType<typeof setInterval> | undefined;
 
 // cubic-bezier(0.42, 0, 0.58, 1) at the time fraction `x`.
@@ -21,26 +28,43 @@ function easeInOut(x: number): number {
   return curve((low + high) / 2, 0, 1);
 }
 
+function phaseOf(ms: number, period: number): number {
+  return (((ms % period) + period) % period) / period;
+}
+
 export function glowOpacity(ms: number): number {
-  const phase = (((ms % PERIOD_MS) + PERIOD_MS) % PERIOD_MS) / (PERIOD_MS / 2);
+  const phase = phaseOf(ms, GLOW_PERIOD_MS) * 2;
   return phase < 1 ? 1 - 0.5 * easeInOut(phase) : 0.5 + 0.5 * easeInOut(phase - 1);
 }
 
+/** The spinner's angle in whole degrees. */
+export function turnDegrees(ms: number): number {
+  return Math.floor(phaseOf(ms, TURN_PERIOD_MS) * 360);
+}
+
+function paintOne(element: MovingElement, motion: Motion, now: number) {
+  if (motion === 'glow') element.style.opacity = glowOpacity(now).toFixed(3);
+  else element.style.transform = `rotate(${turnDegrees(now)}deg)`;
+}
+
 function paint() {
-  const opacity = glowOpacity(performance.now()).toFixed(3);
-  for (const element of pulsing) element.style.opacity = opacity;
+  const now = performance.now();
+  for (const [element, motion] of moving) paintOne(element, motion, now);
 }
 
-export function startPulse(element: SVGElement | HTMLElement) {
-  pulsing.add(element);
-  paint();
-  timer ??= setInterval(paint, FRAME_MS);
+export function startMotion(element: MovingElement, motion: Motion) {
+  moving.set(element, motion);
+  paintOne(element, motion, performance.now());
+  timer ??= setInterval(paint, motionFrameMs);
 }
 
-export function stopPulse(element: SVGElement | HTMLElement) {
-  pulsing.delete(element);
-  element.style.opacity = '';
-  if (pulsing.size === 0 && timer !== undefined) {
+export function stopMotion(element: MovingElement) {
+  const motion = moving.get(element);
+  if (motion === undefined) return;
+  moving.delete(element);
+  if (motion === 'glow') element.style.opacity = '';
+  else element.style.transform = '';
+  if (moving.size === 0 && timer !== undefined) {
     clearInterval(timer);
     timer = undefined;
   }

@@ -1,8 +1,9 @@
-import { LoaderCircle, Save, Upload } from 'lucide-react';
+import { Save, Upload } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import { callCommand } from '../../bridge';
 import { copyWhenReady } from '../../common/clipboardCopy';
 import { HelpTip } from '../../common/HelpTip';
+import { Spinner } from '../../common/Spinner';
 import { StatusWave } from '../../common/StatusWave';
 import { useSerialPortList } from '../../common/useSerialPortList';
 import { useConnectionStore } from '../../stores/connectionStore';
@@ -249,7 +250,7 @@ export function ConnectView() {
         >
           {connecting ? (
             <>
-              <LoaderCircle size={16} className="animate-spin" /> Verbinden...
+              <Spinner size={16} /> Verbinden...
             </>
           ) : (
             'Connect'

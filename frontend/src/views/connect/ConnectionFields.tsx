@@ -2,6 +2,7 @@ import { RefreshCw, Wifi } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { SelectField } from '../../common/SelectField';
+import { Spinner } from '../../common/Spinner';
 import type { SerialPortEntry } from '../../types';
 import { baudRates, parities, portOptionText, stopBitChoices, type ConnectForm } from './connectForm';
 import { formFieldClass } from './formFieldClass';
@@ -183,7 +184,7 @@ export function ConnectionFields({
                   disabled={busy || loadingPorts}
                   className="shrink-0 rounded border border-neutral-600 bg-neutral-700 px-2.5 text-neutral-300 hover:bg-neutral-600 disabled:cursor-not-allowed disabled:opacity-60"
                 >
-                  <RefreshCw size={14} className={loadingPorts ? 'animate-spin' : ''} />
+                  <Spinner icon={RefreshCw} turning={loadingPorts} size={14} />
                 </button>
               </div>
             )}

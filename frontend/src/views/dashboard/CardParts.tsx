@@ -1,5 +1,6 @@
-import { Cable, LoaderCircle, Network } from 'lucide-react';
+import { Cable, Network } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { Spinner } from '../../common/Spinner';
 
 export const cardClass = 'flex flex-col rounded-lg border border-neutral-700 bg-[#1a1a1a]';
 
@@ -17,7 +18,7 @@ export function ReadingRow({ label, value, unit }: { label: string; value: numbe
     <div className="flex items-center justify-between py-1 text-sm">
       <span className="text-neutral-400">{label}</span>
       {value === undefined ? (
-        <LoaderCircle size={14} className="animate-spin text-neutral-500" role="img" aria-label="laden" />
+        <Spinner size={14} className="text-neutral-500" role="img" aria-label="laden" />
       ) : (
         <span className="font-mono text-white">{`${value} ${unit}`}</span>
       )}

@@ -172,6 +172,39 @@ describe('DashboardView', () => {
     expect(screen.getByText('2 online')).toBeInTheDocument();
   });
 
+  it('turns the spinners of a card whose device answers only exceptions on the one motion timer, until values come', async () => {
+    links = [link('a', '127.0.0.1:1502')];
+    let answering = false;
+    ipc.handle('read_registers', (args: { startAddress: number }) => {
+      if (!answering) throw 'Modbus exception: IllegalDataAddress';
+      return meterWords[args.startAddress];
+    });
+    await renderDashboard();
+    await advance(30_000);
+    const spinners = within(card('127.0.0.1:1502')).getAllByRole('img', { name: 'laden' });
+    expect(spinners).toHaveLength(5);
+    const angles: number[] = [];
+    for (let step = 0; step < 20; step++) {
+      const [turn, ...others] = new Set(spinners.map((spinner) => spinner.style.transform));
+      expect(others).toEqual([]);
+      expect(turn).toMatch(/^rotate\(\d+deg\)$/);
+      angles.push(parseInt(turn.slice('rotate('.length), 10));
+      await advance(50);
+    }
+    // Once round a second, as Tailwind's spin, in a step per frame of the timer.
+    expect(new Set(angles).size).toBeGreaterThanOrEqual(6);
+    expect(Math.max(...angles) - Math.min(...angles)).toBeGreaterThanOrEqual(270);
+    for (const spinner of spinners) expect(spinner.getAttribute('class')).not.toMatch(/animate-/);
+
+    answering = true;
+    await advance(5000);
+    expect(valueTexts('127.0.0.1:1502')).toEqual(['230.2 V', '5.5 A', '1265.1 W', '50 Hz', '1234.5 kWh']);
+    expect(within(card('127.0.0.1:1502')).queryByRole('img', { name: 'laden' })).not.toBeInTheDocument();
+    // The timer that still runs for the online glow no longer turns them.
+    await advance(500);
+    expect(spinners.map((spinner) => spinner.style.transform)).toEqual(Array(5).fill(''));
+  });
+
   it('closes a card by disconnecting its link, then refreshes the list and polls the other card at once', async () => {
     links = [link('a', '127.0.0.1:1502'), link('b', '127.0.0.2:1502')];
     const { user } = await renderDashboard();

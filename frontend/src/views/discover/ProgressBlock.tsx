@@ -1,4 +1,4 @@
-import { LoaderCircle } from 'lucide-react';
+import { Spinner } from '../../common/Spinner';
 import type { DiscoveryProgress } from '../../types';
 import { barPercent, foundText, progressText, timeLeftText, type DiscoverMode } from './discoverTexts';
 
@@ -22,7 +22,7 @@ export function ProgressBlock({ progress, mode, resultCount, scanning, startTime
           {scanning && (
             <>
               <span className="font-mono text-xs text-neutral-500">{timeLeftText(progress, startTime, Date.now())}</span>
-              <LoaderCircle size={12} className="animate-spin" />
+              <Spinner size={12} />
             </>
           )}
         </span>

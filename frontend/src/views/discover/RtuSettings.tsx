@@ -2,6 +2,7 @@ import { RefreshCw } from 'lucide-react';
 import { memo } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { SelectField } from '../../common/SelectField';
+import { Spinner } from '../../common/Spinner';
 import type { SerialPortEntry } from '../../types';
 import { baudRates, parities, stopBitChoices, type DiscoverForm } from './discoverForm';
 import { portOptionText } from './discoverTexts';
@@ -50,7 +51,7 @@ export const RtuSettings = memo(function RtuSettings({ form, scanning, ports, lo
           disabled={scanning || loadingPorts}
           className="rounded border border-neutral-600 p-1.5 text-neutral-300 hover:bg-neutral-700 disabled:cursor-not-allowed disabled:opacity-60"
         >
-          <RefreshCw size={14} className={loadingPorts ? 'animate-spin' : ''} />
+          <Spinner icon={RefreshCw} turning={loadingPorts} size={14} />
         </button>
       </SettingField>
       <SettingField label="Baud">

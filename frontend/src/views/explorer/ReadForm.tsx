@@ -1,8 +1,8 @@
-import { LoaderCircle } from 'lucide-react';
 import { useId } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { inputFieldClass } from '../../common/inputField';
 import { SelectField } from '../../common/SelectField';
+import { Spinner } from '../../common/Spinner';
 import { addressFromText } from './readSettings';
 
 const readFunctionCodes = [
@@ -115,7 +115,7 @@ export function ReadForm(props: ReadFormProps) {
           disabled={props.reading}
           className="flex h-9 items-center gap-2 rounded bg-[#3B82F6] px-5 text-sm font-medium text-white transition-colors hover:bg-[#60A5FA] disabled:opacity-60"
         >
-          {props.reading && <LoaderCircle size={14} className="animate-spin" />}
+          {props.reading && <Spinner size={14} />}
           Read
         </button>
         {props.pollInterval > 0 && (

@@ -1,8 +1,8 @@
-import { LoaderCircle } from 'lucide-react';
 import { useId } from 'react';
 import { HelpTip } from '../../common/HelpTip';
 import { inputFieldClass } from '../../common/inputField';
 import { SelectField } from '../../common/SelectField';
+import { Spinner } from '../../common/Spinner';
 import { byteOrders, type ByteOrder } from '../../values/byteOrder';
 import type { WriteDataType } from './writePlan';
 
@@ -107,7 +107,7 @@ export function WriteForm(props: WriteFormProps) {
           disabled={props.writing}
           className="flex h-9 items-center gap-2 rounded bg-[#FB923C] px-5 text-sm font-medium text-white transition-colors hover:bg-orange-300 disabled:opacity-60"
         >
-          {props.writing && <LoaderCircle size={14} className="animate-spin" />}
+          {props.writing && <Spinner size={14} />}
           Schrijf
         </button>
       </div>

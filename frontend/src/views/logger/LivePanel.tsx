@@ -1,4 +1,5 @@
 import { useMemo } from 'react';
+import { useMotion } from '../../common/useMotion';
 import type { ChartPoint } from './chartPoints';
 import { liveFigures } from './figures';
 import { LogChart, type ChartKind } from './LogChart';
@@ -20,6 +21,11 @@ interface LivePanelProps {
 
 function liveFigureText(count: number, min: number, max: number, mean: number): string {
   return `Records: ${count.toLocaleString()}  Min: ${min.toFixed(2)}  Max: ${max.toFixed(2)}  Gem: ${mean.toFixed(2)}`;
+}
+
+function RecordingDot() {
+  const dot = useMotion<HTMLSpanElement>('glow');
+  return <span ref={dot} className="h-2 w-2 rounded-full bg-[#EF4444]" />;
 }
 
 export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKindChange }: LivePanelProps) {
@@ -44,7 +50,7 @@ export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKind
       onKindChange={onKindChange}
       status={
         <span className="flex items-center gap-2 font-mono text-[#EF4444]">
-          <span className="h-2 w-2 animate-pulse rounded-full bg-[#EF4444]" />
+          <RecordingDot />
           {`REC ${durationText(elapsedMs)}`}
         </span>
       }

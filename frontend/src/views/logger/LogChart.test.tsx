@@ -3,6 +3,7 @@ import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YA
 import { describe, expect, it } from 'vitest';
 import { chartPoint, pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
 import { chartMargin, LogChart, type ChartSeries } from './LogChart';
+import { tightRows } from './SeriesTooltip';
 
 // The chart a <Line> per label draws, with the live chart's look: what the curves must match.
 function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
@@ -16,6 +17,7 @@ function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartS
         <Tooltip
           contentStyle={{ backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 }}
           isAnimationActive={false}
+          itemSorter={(entry) => series.findIndex(({ label }) => label === entry.name)}
         />
         {series.map(({ label, color }) => (
           <Line
@@ -123,5 +125,61 @@ describe('the live line chart', () => {
       expect(expected.shown).toBe('visible');
       expect(await hovered(liveChart(points), clientX)).toEqual(expected);
     }
+  });
+});
+
+describe('the tooltip of many series', () => {
+  // The live chart leaves 187 px below the plot's top: 37 px of box and time, 24 px a roomy entry, 15 a tight one.
+  it.each([
+    [2, 187, undefined],
+    [6, 187, undefined],
+    [7, 187, 10],
+    [50, 187, 10],
+    [50, 100, 4],
+    [20, 40, 1],
+  ])('stands %d entries in %d px as the library does, or in columns of tight lines: %s a column', (entries, room, rows) => {
+    expect(tightRows(entries, room)).toBe(rows);
+  });
+
+  // The logger's rows as "Register toevoegen" names them: not in the alphabet's order.
+  const many: ChartSeries[] = ['Voltage L1', 'Frequency', ...Array.from({ length: 48 }, (_, n) => `Reg ${n + 3}`)].map(
+    (label, index) => ({ label, color: index % 2 ? '#FB923C' : '#3B82F6' }),
+  );
+  const points = Array.from({ length: 10 }, (_, index) =>
+    chartPoint(
+      `12:00:${String(index).padStart(2, '0')}`,
+      many.map(({ label }, number): [string, number] => [label, 230 + number + index / 10]),
+    ),
+  );
+
+  it.each<[string, 'line' | 'bar', boolean | undefined]>([
+    ['live lines', 'line', false],
+    ['live bars', 'bar', false],
+    ['stored lines', 'line', undefined],
+  ])('lists the %s in row order, in columns that stay within the chart', async (_name, kind, animate) => {
+    const { container } = render(
+      <LogChart points={points} series={many} kind={kind} height={192} strokeWidth={2} animate={animate} />,
+    );
+    fireEvent.mouseMove(container.querySelector('.recharts-wrapper')!, { clientX: 300, clientY: 100 });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    const box = container.querySelector<HTMLElement>('.recharts-default-tooltip')!;
+    const names = [...box.querySelectorAll('.recharts-tooltip-item-name')].map((name) => name.textContent);
+    expect(names).toEqual(many.map(({ label }) => label));
+
+    // jsdom lays nothing out: the box's own measures say how far it reaches. The grid's lines span the plot.
+    const grid = container.querySelector('.recharts-cartesian-grid-horizontal line')!;
+    const plotWidth = Number(grid.getAttribute('x2')) - Number(grid.getAttribute('x1'));
+    const plotTop = Math.min(
+      ...[...container.querySelectorAll('.recharts-cartesian-grid-horizontal line')].map((line) => Number(line.getAttribute('y1'))),
+    );
+    const list = box.querySelector<HTMLElement>('.recharts-tooltip-item-list')!;
+    const [, rows, linePx] = /^repeat\((\d+), (\d+)px\)$/.exec(list.style.gridTemplateRows)!.map(Number);
+    expect(box.style.lineHeight).toBe(`${linePx}px`);
+    // Down each column, the columns side by side.
+    expect(list).toHaveClass('grid', 'grid-flow-col');
+    expect(box).toHaveStyle({ padding: '10px', border: '1px solid #444' });
+    // The library places a box that fits the plot's width inside it, and none above the plot's top.
+    expect(2 * 1 + 2 * 10 + linePx + rows * linePx).toBeLessThanOrEqual(192 - plotTop);
+    expect(parseFloat(box.style.maxWidth)).toBeLessThanOrEqual(plotWidth);
   });
 });

@@ -4,7 +4,6 @@ import {
   BarChart,
   CartesianGrid,
   Curve,
-  DefaultTooltipContent,
   DefaultZIndexes,
   Dot,
   Layer,
@@ -18,10 +17,9 @@ import {
   useActiveTooltipLabel,
   useXAxisScale,
   useYAxisScale,
-  type TooltipContentProps,
-  type TooltipPayloadEntry,
 } from 'recharts';
 import { pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
+import { seriesTooltip } from './SeriesTooltip';
 
 export type ChartKind = 'line' | 'bar';
 
@@ -135,22 +133,6 @@ function ActiveDots({ points, series }: CurvesProps) {
   return <ZIndexLayer zIndex={DefaultZIndexes.activeDot}>{dots}</ZIndexLayer>;
 }
 
-/** The tooltip of the curves: each label's number at the point under the pointer, in the library's own look. */
-function curvesTooltip(points: ChartPoint[], series: readonly ChartSeries[]) {
-  const byTime = new Map(points.map((point) => [point.time, point]));
-  return function CurvesTooltip(props: TooltipContentProps) {
-    const point = props.active ? byTime.get(String(props.label)) : undefined;
-    if (!point) return null;
-    const payload: TooltipPayloadEntry[] = [];
-    for (const { label, color } of series) {
-      const value = pointValue(point, label);
-      if (typeof value !== 'number') continue;
-      payload.push({ name: label, value, color, dataKey: label, payload: point, graphicalItemId: label });
-    }
-    return <DefaultTooltipContent {...props} payload={payload} />;
-  };
-}
-
 // With no series of its own the library finds nothing to show and keeps the tooltip's box hidden; the content
 // decides instead, and draws nothing while the pointer is away.
 const curvesTooltipBox = { visibility: 'visible' } as const;
@@ -165,10 +147,10 @@ function CurvesChart({
   series,
   strokeWidth,
   ticks,
-}: CurvesProps & { strokeWidth: number; ticks: string[] | undefined }) {
+  content,
+}: CurvesProps & { strokeWidth: number; ticks: string[] | undefined; content: ReturnType<typeof seriesTooltip> }) {
   const labels = useMemo(() => series.map(({ label }) => label), [series]);
   const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
-  const content = useMemo(() => curvesTooltip(points, series), [points, series]);
   return (
     <LineChart data={points} margin={chartMargin}>
       <CartesianGrid strokeDasharray="3 3" stroke="#333" />
@@ -197,11 +179,12 @@ export const LogChart = memo(function LogChart({
   timeLabels,
 }: LogChartProps) {
   const ticks = useMemo(() => (timeLabels ? thinnedTicks(points, timeLabels) : undefined), [points, timeLabels]);
+  const content = useMemo(() => seriesTooltip(points, series, chartMargin.top), [points, series]);
   const frame = [
     <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
     timeAxis(ticks),
     <YAxis key="y" tick={tick} />,
-    <Tooltip key="tooltip" contentStyle={tooltipStyle} isAnimationActive={animate} />,
+    <Tooltip key="tooltip" content={content} contentStyle={tooltipStyle} isAnimationActive={animate} />,
   ];
   let chart;
   if (kind === 'bar') {
@@ -214,7 +197,9 @@ export const LogChart = memo(function LogChart({
       </BarChart>
     );
   } else if (animate === false) {
-    chart = <CurvesChart points={points} series={series} strokeWidth={strokeWidth} ticks={ticks} />;
+    chart = (
+      <CurvesChart points={points} series={series} strokeWidth={strokeWidth} ticks={ticks} content={content} />
+    );
   } else {
     chart = (
       <LineChart data={points} margin={chartMargin}>

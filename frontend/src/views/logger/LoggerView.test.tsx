@@ -289,6 +289,28 @@ describe('LoggerView recording', () => {
     expect(within(sessionRow('Log')).queryByRole('button', { name: 'Stop Logging' })).not.toBeInTheDocument();
   });
 
+  it('pulses the REC dot on the one motion timer, with no CSS animation, for as long as it records', async () => {
+    const { user } = await renderLogger();
+    await startRecording(user);
+    const dot = screen.getByText(/^REC /).firstElementChild as HTMLElement;
+    expect(dot).toHaveClass('h-2', 'w-2', 'rounded-full', 'bg-[#EF4444]');
+    expect(dot.className).not.toMatch(/animate-/);
+    // Well into the recording it still pulses between full and half opacity every 2 s.
+    await act(() => vi.advanceTimersByTimeAsync(10_000));
+    const opacities: number[] = [];
+    for (let step = 0; step < 20; step++) {
+      opacities.push(Number(dot.style.opacity));
+      await act(() => vi.advanceTimersByTimeAsync(100));
+    }
+    expect(Math.min(...opacities)).toBeCloseTo(0.5, 1);
+    expect(Math.max(...opacities)).toBeCloseTo(1, 1);
+
+    await user.click(screen.getByRole('button', { name: 'Stop Logging' }));
+    await settle();
+    expect(screen.queryByText(/^REC/)).not.toBeInTheDocument();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
   it('draws and counts every label as its own series, also those that name properties of an object', async () => {
     const labels = ['time', '__proto__', 'constructor', 'toString', ''];
     const { user } = await renderLogger();

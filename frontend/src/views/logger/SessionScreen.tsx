@@ -1,6 +1,6 @@
-import { LoaderCircle } from 'lucide-react';
 import { useMemo } from 'react';
 import { BackButton } from '../../common/FormButtons';
+import { Spinner } from '../../common/Spinner';
 import type { LogDataPoint, LogSession } from '../../types';
 import { chartSample, sessionChart } from './chartPoints';
 import { sessionStatistics } from './figures';
@@ -75,7 +75,7 @@ export function SessionScreen({ sessionId, session, rows, loading, onBack }: Ses
       </header>
       {loading ? (
         <div className="flex justify-center py-12">
-          <LoaderCircle size={24} className="animate-spin text-neutral-500" role="img" aria-label="laden" />
+          <Spinner size={24} className="text-neutral-500" role="img" aria-label="laden" />
         </div>
       ) : (
         <SessionContent rows={rows} />

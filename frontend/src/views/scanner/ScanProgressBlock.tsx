@@ -1,4 +1,4 @@
-import { LoaderCircle } from 'lucide-react';
+import { Spinner } from '../../common/Spinner';
 import type { ScanProgress } from '../../types';
 import { fcShortLabels } from './scanTables';
 
@@ -24,7 +24,7 @@ export function ScanProgressBlock({ progress, resultCount, scanning }: ScanProgr
         <div key={entry.function_code}>
           <div className="mb-1 flex items-center justify-between text-xs text-neutral-400">
             <span>{progressLine(entry)}</span>
-            {scanning && <LoaderCircle size={14} className="animate-spin text-neutral-400" />}
+            {scanning && <Spinner size={14} className="text-neutral-400" />}
           </div>
           <div className="h-1 overflow-hidden rounded bg-neutral-700">
             <div className="h-full bg-[#3B82F6]" style={{ width: `${Math.min(100, entry.percent)}%` }} />

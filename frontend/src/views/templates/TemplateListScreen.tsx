@@ -1,6 +1,7 @@
-import { Filter, LoaderCircle, Plus, Search, Upload } from 'lucide-react';
+import { Filter, Plus, Search, Upload } from 'lucide-react';
 import { HelpTip } from '../../common/HelpTip';
 import { inputFieldClass } from '../../common/inputField';
+import { Spinner } from '../../common/Spinner';
 import type { TemplateSummary } from '../../types';
 import { ImportPanel } from './ImportPanel';
 import { TemplateCard } from './TemplateCard';
@@ -127,7 +128,7 @@ export function TemplateListScreen(props: TemplateListScreenProps) {
         )}
         {loading && (
           <div className="absolute inset-x-0 top-0 flex justify-center py-12">
-            <LoaderCircle size={24} className="animate-spin text-neutral-500" role="img" aria-label="laden" />
+            <Spinner size={24} className="text-neutral-500" role="img" aria-label="laden" />
           </div>
         )}
       </div>
