@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -61,6 +62,14 @@ Result<LoopbackListener> LoopbackListener::full_backlog(const std::string& addre
   LoopbackListener listener(*fd, bound_port(*fd));
   if (auto filled = listener.fill_backlog(address); !filled) return Err{filled.error()};
   return listener;
+}
+
+std::size_t LoopbackListener::queued() const {
+  // Of a listening socket, the kernel tells the length of its accept queue in this field.
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
+  return info.tcpi_unacked;
 }
 
 // Connects until one connect no longer completes: from then on the kernel drops every new handshake.

@@ -2,6 +2,7 @@
 
 // TCP listeners on a chosen loopback address that never accept: discovery targets that hold a probe up.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class LoopbackListener {
   ~LoopbackListener();
 
   std::uint16_t port() const { return port_; }
+  // Connections that completed and wait in the backlog: every one made so far, as none is ever accepted.
+  std::size_t queued() const;
 
  private:
   LoopbackListener(int fd, std::uint16_t port) : fd_(fd), port_(port) {}

@@ -221,19 +221,30 @@ INSTANTIATE_TEST_SUITE_P(
 class HoldingHosts : public ::testing::Test {
  protected:
   static constexpr int kHosts = 25;
-  static std::uint16_t port() {
-    static std::vector<LoopbackListener> listeners;
-    static const std::uint16_t shared = [] {
+  static std::uint16_t port() { return hosts().front().port(); }
+
+  // Probes that have reached the hosts so far, in this test and the ones before it.
+  static std::size_t probes_arrived() {
+    std::size_t arrived = 0;
+    for (const auto& host : hosts())
+      arrived += host.queued();
+    return arrived;
+  }
+
+ private:
+  static const std::vector<LoopbackListener>& hosts() {
+    static const std::vector<LoopbackListener> listeners = [] {
+      std::vector<LoopbackListener> made;
       std::uint16_t port = 0;
       for (int n = 1; n <= kHosts; ++n) {
         auto listener = LoopbackListener::never_answering("127.42.0." + std::to_string(n), port);
         if (!listener) throw std::runtime_error(listener.error());
         port = listener->port();
-        listeners.push_back(std::move(*listener));
+        made.push_back(std::move(*listener));
       }
-      return port;
+      return made;
     }();
-    return shared;
+    return listeners;
   }
 };
 
@@ -254,8 +265,13 @@ class StopDuringDiscovery : public HoldingHosts, public ::testing::WithParamInte
 
 TEST_P(StopDuringDiscovery, LetsOnlyTheProbesAtWorkFinish) {
   Backend backend;
+  const std::size_t arrived_before = probes_arrived();
   auto pending = backend.send("scan_tcp_network", discovery_args("127.42.0.1", "127.42.0.254", port()));
-  std::this_thread::sleep_for(milliseconds(kTimeoutMs / 3));
+  // Stopped once the first ten probes are at work, however long a busy machine took to start them; none of
+  // them ends before its time-out.
+  const auto started = Clock::now();
+  while (probes_arrived() < arrived_before + 10 && Clock::now() - started < std::chrono::seconds(10))
+    std::this_thread::sleep_for(milliseconds(5));
   const auto stop = backend.call(GetParam());
   ASSERT_TRUE(stop.ok()) << stop.error();
   EXPECT_EQ(*stop, Json(nullptr));
