@@ -185,23 +185,28 @@ def cards_advancing(app, seconds=4):
 
 
 class Schedule:
-    """The session's moments, in minutes from the start: samples, tab changes, outages."""
+    """The session's moments, in minutes from the start: a sample every `sample_seconds`, a tab change every
+    `switch_every` minutes, and an outage of `outage_seconds` in the middle of every `outage_every` minutes; at
+    one moment a change comes before the sample."""
 
-    def __init__(self, options):
-        self.events = []
-        minutes = options.minutes
-        step = options.sample_seconds / 60
-        count = round(minutes / step)
-        self.events += [(index * step, 1, "sample") for index in range(count + 1)]
-        switch = options.switch_every
-        self.events += [(switch * n, 0, "switch") for n in range(1, int(minutes / switch) + 1) if switch * n < minutes]
-        period = options.outage_every
-        for n in range(int(minutes / period) + 1):
-            down = period * n + period / 2
-            up = down + options.outage_seconds / 60
+    def __init__(self, minutes, sample_seconds, switch_every, outage_every, outage_seconds):
+        step = sample_seconds / 60
+        self.events = [(index * step, 1, "sample") for index in range(round(minutes / step) + 1)]
+        self.events += [(switch_every * n, 0, "switch") for n in range(1, int(minutes / switch_every) + 1)
+                        if switch_every * n < minutes]
+        for n in range(int(minutes / outage_every) + 1):
+            down = outage_every * n + outage_every / 2
+            up = down + outage_seconds / 60
             if up < minutes:
                 self.events += [(down, 0, "down"), (up, 0, "up")]
         self.events.sort()
+
+    def run(self, act):
+        """Calls act(moment, event) at each moment, in order, from now."""
+        started = time.monotonic()
+        for moment, _, event in self.events:
+            time.sleep(max(0.0, started + moment * 60 - time.monotonic()))
+            act(moment, event)
 
 
 def write_summary(out, options, rows, settle):
@@ -226,7 +231,8 @@ def run(options):
     memory_path = os.path.join(options.output, f"bench-long-session-{options.name}.csv")
     page_path = os.path.join(options.output, f"bench-long-session-{options.name}-page.csv")
     summary_path = os.path.join(options.output, f"bench-long-session-{options.name}.txt")
-    schedule = Schedule(options)
+    schedule = Schedule(options.minutes, options.sample_seconds, options.switch_every, options.outage_every,
+                        options.outage_seconds)
     build_folder = tempfile.TemporaryDirectory()
     meters = [Meter().start() for _ in range(LINKS)]
     rows = []
@@ -243,7 +249,6 @@ def run(options):
             install_counters(app)
             show_dashboard(app, options.card_interval)
             start_logging(app, meters[0].port, options.logger_interval)
-            tab = "logger"
             drivers = {"session": bench.driver, "idle-program": idle.driver, "bare-window": bare.driver}
             ids = {which: process_ids(driver) for which, driver in drivers.items()}
             with open(memory_path, "w", newline="") as memory_file, open(page_path, "w", newline="") as page_file:
@@ -251,28 +256,24 @@ def run(options):
                 memory_csv.writerow(["minute", "which", "part", "pid", "tab", "outage", *(f"{f}_kib" for f in MEMORY_FIELDS)])
                 page_csv = csv.writer(page_file)
                 page_csv.writerow(["minute", "tab", "elements", "fibers", "intervals", "timeouts", "frames",
-                                   "listeners", "held_items", "held_by_component"])
-                started = time.monotonic()
-                outage = False
-                for moment, _, event in schedule.events:
-                    time.sleep(max(0.0, started + moment * 60 - time.monotonic()))
+                                   "listeners", "detached_listeners", "held_items", "held_by_component"])
+                state = {"tab": "logger", "outage": False}
+
+                def act(moment, event):
                     if event == "switch":
-                        tab = "dashboard" if tab == "logger" else "logger"
-                        if tab == "dashboard":
+                        state["tab"] = "dashboard" if state["tab"] == "logger" else "logger"
+                        if state["tab"] == "dashboard":
                             show_dashboard(app, options.card_interval)
                         else:
                             app.press(CONTROL, "6")
-                        continue
-                    if event == "down":
-                        meters[0].stop()
-                        outage = True
-                        outage_log.append(f"down at minute {moment:.2f}")
-                        continue
-                    if event == "up":
-                        meters[0].start()
-                        outage = False
-                        outage_log.append(f"up at minute {moment:.2f}")
-                        continue
+                    elif event in ("down", "up"):
+                        (meters[0].stop if event == "down" else meters[0].start)()
+                        state["outage"] = event == "down"
+                        outage_log.append(f"{event} at minute {moment:.2f}")
+                    else:
+                        record_sample(moment, state["tab"], state["outage"])
+
+                def record_sample(moment, tab, outage):
                     for which, driver in drivers.items():
                         now = process_ids(driver)
                         if now != ids[which]:
@@ -287,14 +288,17 @@ def run(options):
                     held = counts["held"]
                     page_csv.writerow([f"{moment:.2f}", tab, counts["elements"], counts["fibers"], counts["intervals"],
                                        counts["timeouts"], counts["frames"], json.dumps(counts["listeners"]),
-                                       sum(held.values()), json.dumps(held, sort_keys=True)])
+                                       counts["detached_listeners"], sum(held.values()), json.dumps(held, sort_keys=True)])
                     memory_file.flush()
                     page_file.flush()
                     web = [row for row in rows[-9:] if row["part"] == "web"]
                     print(f"minute {moment:.2f} ({tab}{', outage' if outage else ''}): "
                           + ", ".join(f"{row['which']} web PD {row['Private_Dirty'] / MIB:.1f} MiB" for row in web)
-                          + f"; page held {sum(held.values())}, elements {counts['elements']}",
+                          + f"; page held {sum(held.values())}, elements {counts['elements']}, listeners"
+                          f" {sum(counts['listeners'].values())} (+{counts['detached_listeners']} on nodes gone)",
                           file=sys.stderr, flush=True)
+
+                schedule.run(act)
             show_dashboard(app, options.card_interval)
             time.sleep(3)
             advancing = cards_advancing(app)

@@ -2,7 +2,8 @@
 
 - `install_counters(app)`: wraps the page's timer, animation-frame and listener functions so that the ones made
   from then on are counted while they live (the views are made anew on each tab change, so after one change the
-  counts cover every view shown).
+  counts cover every view shown); listeners apart for targets in the document and for nodes that have left it
+  and are not yet collected.
 - `page_counts(app)`: the counts above, the number of page elements and of React's fibers, and per component
   the items held in its hooks' state (array elements, map and set entries, object members, followed four levels
   deep, each object counted once), read from the fibers that React keeps on the root element.
@@ -10,7 +11,7 @@
 
 INSTALL_COUNTERS = """
   if (window.__benchCounts) return;
-  const counts = { intervals: new Set(), timeouts: new Set(), frames: new Set(), listeners: new Map() };
+  const counts = { intervals: new Set(), timeouts: new Set(), frames: new Set() };
   const { setInterval, clearInterval, setTimeout, clearTimeout, requestAnimationFrame, cancelAnimationFrame } = window;
   window.setInterval = function (...rest) { const id = setInterval.apply(this, rest); counts.intervals.add(id); return id; };
   window.clearInterval = function (id) { counts.intervals.delete(id); return clearInterval.call(this, id); };
@@ -29,25 +30,41 @@ INSTALL_COUNTERS = """
     return id;
   };
   window.cancelAnimationFrame = function (id) { counts.frames.delete(id); return cancelAnimationFrame.call(this, id); };
+  // Per target (held weakly, so that counting keeps nothing alive) its listeners; counted when asked, apart for
+  // targets still in the document and nodes that have left it but are not yet collected.
   const { addEventListener, removeEventListener } = EventTarget.prototype;
   const held = new WeakMap();
+  const captureOf = (options) => (typeof options === 'boolean' ? options : Boolean(options && options.capture));
   EventTarget.prototype.addEventListener = function (type, listener, options) {
     if (listener) {
-      const capture = typeof options === 'boolean' ? options : Boolean(options && options.capture);
       let mine = held.get(this);
-      if (!mine) { mine = new Set(); held.set(this, mine); }
-      const key = `${type}|${capture}`;
-      const entry = [...mine].find((item) => item.key === key && item.listener === listener);
-      if (!entry) { mine.add({ key, listener }); counts.listeners.set(type, (counts.listeners.get(type) || 0) + 1); }
+      if (!mine) { mine = []; held.set(this, mine); counts.targets.add(new WeakRef(this)); }
+      const capture = captureOf(options);
+      if (!mine.some((item) => item.type === type && item.capture === capture && item.listener === listener)) {
+        mine.push({ type, capture, listener });
+      }
     }
     return addEventListener.call(this, type, listener, options);
   };
   EventTarget.prototype.removeEventListener = function (type, listener, options) {
-    const capture = typeof options === 'boolean' ? options : Boolean(options && options.capture);
     const mine = held.get(this);
-    const entry = mine && [...mine].find((item) => item.key === `${type}|${capture}` && item.listener === listener);
-    if (entry) { mine.delete(entry); counts.listeners.set(type, counts.listeners.get(type) - 1); }
+    const capture = captureOf(options);
+    const index = mine ? mine.findIndex((item) => item.type === type && item.capture === capture && item.listener === listener) : -1;
+    if (index >= 0) mine.splice(index, 1);
     return removeEventListener.call(this, type, listener, options);
+  };
+  counts.targets = new Set();
+  counts.listening = () => {
+    const live = {};
+    let detached = 0;
+    for (const reference of counts.targets) {
+      const target = reference.deref();
+      if (!target) { counts.targets.delete(reference); continue; }
+      const mine = held.get(target);
+      if (target instanceof Node && !target.isConnected) { detached += mine.length; continue; }
+      for (const { type } of mine) live[type] = (live[type] || 0) + 1;
+    }
+    return { live, detached };
   };
   window.__benchCounts = counts;
 """
@@ -95,6 +112,7 @@ PAGE_COUNTS = """
     if (fiber.child) stack.push(fiber.child);
   }
   const counts = window.__benchCounts;
+  const listening = counts ? counts.listening() : null;
   return {
     elements: document.getElementsByTagName('*').length,
     fibers,
@@ -102,7 +120,8 @@ PAGE_COUNTS = """
     intervals: counts ? counts.intervals.size : null,
     timeouts: counts ? counts.timeouts.size : null,
     frames: counts ? counts.frames.size : null,
-    listeners: counts ? Object.fromEntries(counts.listeners) : null,
+    listeners: listening && listening.live,
+    detached_listeners: listening && listening.detached,
   };
 """
 
