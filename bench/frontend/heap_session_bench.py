@@ -33,6 +33,9 @@ from page_counts import INSTALL_COUNTERS, PAGE_COUNTS
 from retainers import detached_retainers
 from webdriver import descendants, free_port  # noqa: E402 (tests/e2e, on the path through long_session_bench)
 
+sys.path.insert(0, str(REPOSITORY / "tests" / "peers"))
+from libmodbus_meters import MeterPeers  # noqa: E402
+
 MIB = 1024 * 1024
 
 # Acts on the page as its user would, through its elements; every action returns at once.
@@ -161,7 +164,14 @@ def growth_report(records, settle):
 def run(options):
     out_path = REPOSITORY / "build" / f"bench-heap-session-{options.name}.jsonl"
     os.makedirs(out_path.parent, exist_ok=True)
-    meters = [] if options.idle else [Meter().start() for _ in range(LINKS)]
+    steady = None
+    if options.steady_values:
+        steady = MeterPeers(os.path.abspath(options.program)).start("--tcp", str(LINKS))
+        ports = steady.ready["tcp_ports"]
+        meters = []
+    else:
+        meters = [] if options.idle else [Meter().start() for _ in range(LINKS)]
+        ports = [meter.port for meter in meters]
     port = free_port()
     program = DirectProgram(os.path.abspath(options.program), port)
     records = []
@@ -172,9 +182,9 @@ def run(options):
             inspector.run(INSTALL_COUNTERS)
             tab = "connect"
             if not options.idle:
-                for meter in meters:
+                for port_of_meter in ports:
                     inspector.evaluate("window.__KORVANE_IPC__.invoke('connect_tcp',"
-                                       f" {{ ip: '127.0.0.1', port: {meter.port}, slaveId: 1 }})")
+                                       f" {{ ip: '127.0.0.1', port: {port_of_meter}, slaveId: 1 }})")
                 time.sleep(2)
                 show_dashboard(inspector, options.card_ms)
                 start_logging(inspector, options.logger_ms)
@@ -183,7 +193,7 @@ def run(options):
             never = 2 * options.minutes + 2
             schedule = Schedule(options.minutes, options.sample_minutes * 60,
                                 never if options.idle else options.switch_every,
-                                never if options.idle else options.outage_every, options.outage_seconds)
+                                never if options.idle or steady else options.outage_every, options.outage_seconds)
             with open(out_path, "w") as out:
 
                 def act(moment, event):
@@ -218,6 +228,8 @@ def run(options):
         program.close()
         for meter in meters:
             meter.stop()
+        if steady:
+            steady.stop()
     lines = [f"Heap session {options.name}: {options.minutes:g} minutes"
              + (" idle on the Connect view" if options.idle else
                 f", cards at {options.card_ms} ms, the Logger at {options.logger_ms} ms, a tab change every"
@@ -240,6 +252,8 @@ def main():
     parser.add_argument("--sample-minutes", type=float, default=2)
     parser.add_argument("--settle-minutes", type=float, default=6)
     parser.add_argument("--idle", action="store_true", help="no links, no work: the program's own drift")
+    parser.add_argument("--steady-values", action="store_true",
+                        help="libmodbus meters whose values never change (tests/peers/libmodbus_meters), no outage")
     parser.add_argument("--name", default="run")
     run(parser.parse_args())
 

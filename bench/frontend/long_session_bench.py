@@ -225,6 +225,23 @@ def write_summary(out, options, rows, settle):
         out(f"  {which:>12} {part:<8} " + "; ".join(line))
 
 
+def write_page_summary(out, page_rows, settle):
+    """The page's counts at the first sample after the settling time and at the last, on each tab."""
+    out(f"The page's own counts, first sample on each tab after minute {settle:g} -> last sample on it:")
+    for tab in sorted({row["tab"] for row in page_rows}):
+        mine = [row for row in page_rows if row["tab"] == tab and row["minute"] >= settle]
+        if not mine:
+            continue
+        first, last = mine[0], mine[-1]
+
+        def text(row):
+            return (f"{sum(row['held'].values())} held in hook state, {row['elements']} elements, {row['fibers']} fibers,"
+                    f" {row['intervals']} intervals, {row['timeouts']} time-outs, {row['frames']} frames,"
+                    f" {sum(row['listeners'].values())} listeners (+{row['detached_listeners']} on nodes gone)")
+
+        out(f"  {tab} (minute {first['minute']:g} -> {last['minute']:g}): {text(first)} -> {text(last)}")
+
+
 def run(options):
     program = os.path.abspath(options.program)
     os.makedirs(options.output, exist_ok=True)
@@ -236,6 +253,7 @@ def run(options):
     build_folder = tempfile.TemporaryDirectory()
     meters = [Meter().start() for _ in range(LINKS)]
     rows = []
+    page_rows = []
     restarts = []
     outage_log = []
     try:
@@ -285,6 +303,7 @@ def run(options):
                             memory_csv.writerow([f"{moment:.2f}", which, part, pid, tab, int(outage),
                                                  *(memory[field] for field in MEMORY_FIELDS)])
                     counts = page_counts(app)
+                    page_rows.append({"minute": moment, "tab": tab, **counts})
                     held = counts["held"]
                     page_csv.writerow([f"{moment:.2f}", tab, counts["elements"], counts["fibers"], counts["intervals"],
                                        counts["timeouts"], counts["frames"], json.dumps(counts["listeners"]),
@@ -324,7 +343,9 @@ def run(options):
         f" stopped for {options.outage_seconds:g} s in the middle of every {options.outage_every:g} minutes"
         f" ({'; '.join(outage_log)})")
     out(f"Samples every {options.sample_seconds:g} s: {memory_path} (memory), {page_path} (page counts)")
-    write_summary(out, options, rows, min(options.settle_minutes, options.minutes / 2))
+    settle = min(options.settle_minutes, options.minutes / 2)
+    write_summary(out, options, rows, settle)
+    write_page_summary(out, page_rows, settle)
     out(f"Process restarts: {restarts or 'none'}; page errors: {errors}; cards advancing at the end: {advancing}")
     text = "\n".join(lines)
     print(text)
