@@ -1,10 +1,11 @@
 import { useMemo } from 'react';
 import { useMotion } from '../../common/useMotion';
-import type { ChartPoint } from './chartPoints';
 import { liveFigures } from './figures';
 import { LogChart, type ChartKind } from './LogChart';
-import { durationText, seriesColor } from './loggerTexts';
+import { seriesColor } from './loggerTexts';
+import { RecordingClock } from './RecordingClock';
 import { RecordingPanel } from './RecordingPanel';
+import { useLivePointList, type LivePoints } from './useLivePoints';
 import { useThrottledValue } from './useThrottledValue';
 
 const chartRedrawMs = 500;
@@ -13,8 +14,8 @@ const liveTimeLabels = 10;
 interface LivePanelProps {
   sessionName: string;
   labels: string[];
-  points: ChartPoint[];
-  elapsedMs: number;
+  livePoints: LivePoints;
+  startedAt: number;
   kind: ChartKind;
   onKindChange: (kind: ChartKind) => void;
 }
@@ -28,10 +29,11 @@ function RecordingDot() {
   return <span ref={dot} className="h-2 w-2 rounded-full bg-[#EF4444]" />;
 }
 
-export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKindChange }: LivePanelProps) {
+export function LivePanel({ sessionName, labels, livePoints, startedAt, kind, onKindChange }: LivePanelProps) {
+  const points = useLivePointList(livePoints);
   const colorOf = (label: string) => seriesColor(labels.indexOf(label));
   const labelsKey = labels.join('\n');
-  // The same series while the labels' texts stay, so the chart is not drawn again for the clock alone.
+  // The same series while the labels' texts stay, so the chart is not drawn again when the view around it is.
   const series = useMemo(() => labels.map((label, index) => ({ label, color: seriesColor(index) })), [labelsKey]);
   // Drawing fifty series takes a while, and a point stands for a whole clock second: the chart follows the
   // points at most twice a second, the figures at once.
@@ -51,7 +53,7 @@ export function LivePanel({ sessionName, labels, points, elapsedMs, kind, onKind
       status={
         <span className="flex items-center gap-2 font-mono text-[#EF4444]">
           <RecordingDot />
-          {`REC ${durationText(elapsedMs)}`}
+          <RecordingClock startedAt={startedAt} />
         </span>
       }
       chart={

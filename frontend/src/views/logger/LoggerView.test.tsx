@@ -311,6 +311,52 @@ describe('LoggerView recording', () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  describe('at rest', () => {
+    /** The elements that the page changed while `during` ran: the targets of every mutation. */
+    async function changedDuring(during: () => Promise<unknown>): Promise<Node[]> {
+      const changed: Node[] = [];
+      const observer = new MutationObserver((records) => changed.push(...records.map((record) => record.target)));
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+      await during();
+      changed.push(...observer.takeRecords().map((record) => record.target));
+      observer.disconnect();
+      return changed;
+    }
+    const recStatus = () => screen.getByText(/^REC /);
+    const outside = (changed: Node[], ...regions: Element[]) =>
+      changed.filter((node) => !regions.some((region) => region.contains(node)));
+
+    // Started 0.6 s into a second, so that the clock ticks at .6 and a point may come in another second.
+    async function recordTwoPoints() {
+      vi.setSystemTime(started + 600);
+      const { user } = await renderLogger();
+      await startRecording(user);
+      emit(point('Voltage L1', 230, started), point('Voltage L1', 231, started + 1000));
+      await act(() => vi.advanceTimersByTimeAsync(1100));
+      expect(recStatus()).toHaveTextContent('REC 00:00:01');
+    }
+
+    it('lets a tick of the REC clock change its own text alone', async () => {
+      await recordTwoPoints();
+      const changed = await changedDuring(() => act(() => vi.advanceTimersByTimeAsync(1000)));
+      expect(recStatus()).toHaveTextContent('REC 00:00:02');
+      expect(outside(changed, recStatus())).toEqual([]);
+    });
+
+    it('lets a new point change the figures and the chart alone', async () => {
+      await recordTwoPoints();
+      const chart = document.querySelector('.recharts-responsive-container')!;
+      const changed = await changedDuring(async () => {
+        await act(() => vi.advanceTimersByTimeAsync(400));
+        emit(point('Voltage L1', 232, started + 2000));
+        await act(() => vi.advanceTimersByTimeAsync(300));
+      });
+      expect(figuresLine()).toBe('Sessie: Log  Records: 3  Min: 230.00  Max: 232.00  Gem: 231.00');
+      expect(chart.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value')).toHaveLength(3);
+      expect(outside(changed, screen.getByText(/^Sessie: /).closest('p')!, chart, recStatus())).toEqual([]);
+    });
+  });
+
   it('draws and counts every label as its own series, also those that name properties of an object', async () => {
     const labels = ['time', '__proto__', 'constructor', 'toString', ''];
     const { user } = await renderLogger();

@@ -13,8 +13,6 @@ import { SessionScreen } from './SessionScreen';
 import { StoredSessions } from './StoredSessions';
 import { useLivePoints } from './useLivePoints';
 
-const elapsedTickMs = 1000;
-// Form controls that the web view draws itself (selects, check boxes) in their dark form.
 const historyLimit = 50000;
 
 interface Recording {
@@ -37,8 +35,7 @@ export function LoggerView() {
     rows: initialRows,
   });
   const [recording, setRecording] = useState<Recording | null>(null);
-  const [elapsedMs, setElapsedMs] = useState(0);
-  const [livePoints, clearLivePoints] = useLivePoints(recording?.sessionId ?? null);
+  const livePoints = useLivePoints(recording?.sessionId ?? null);
   const [chartKind, setChartKind] = useState<ChartKind>('line');
   const [sessions, setSessions] = useState<LogSession[]>([]);
   const [stopRequested, setStopRequested] = useState<ReadonlySet<string>>(new Set());
@@ -67,12 +64,6 @@ export function LoggerView() {
     if (fields.connectionId === '' && connections.length > 0) changeFields({ connectionId: connections[0].id });
   }, [connections, fields.connectionId, changeFields]);
 
-  useEffect(() => {
-    if (!recording) return;
-    const timer = setInterval(() => setElapsedMs(Date.now() - recording.startedAt), elapsedTickMs);
-    return () => clearInterval(timer);
-  }, [recording]);
-
   const start = async () => {
     if (fields.connectionId === '') return;
     const registers = registerConfigs(fields.rows);
@@ -89,8 +80,7 @@ export function LoggerView() {
       console.error('Start logging failed:', error);
       return;
     }
-    clearLivePoints();
-    setElapsedMs(0);
+    livePoints.clear();
     setRecording({ sessionId, startedAt: Date.now() });
   };
 
@@ -206,8 +196,8 @@ export function LoggerView() {
         <LivePanel
           sessionName={fields.sessionName || 'Log'}
           labels={activeLabels(fields.rows)}
-          points={livePoints}
-          elapsedMs={elapsedMs}
+          livePoints={livePoints}
+          startedAt={recording.startedAt}
           kind={chartKind}
           onKindChange={setChartKind}
         />

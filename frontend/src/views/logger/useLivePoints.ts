@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { listenEvent, type Unsubscribe } from '../../bridge';
 import type { LogDataPointEvent } from '../../types';
 import { chartValue, mergeLiveValues, type ChartPoint, type LiveValue } from './chartPoints';
@@ -8,11 +8,45 @@ import { clockText } from './loggerTexts';
 export const liveBatchLimit = 1000;
 
 /**
- * The live points of the session being recorded. The subscription is made anew for every session id; values
- * are gathered per animation frame, or up to the batch limit, and merged into the points in one update.
+ * The live points of the session being recorded, held apart from the view's state: a new batch draws only
+ * what shows the points (`useLivePointList`), not the whole view around them.
  */
-export function useLivePoints(sessionId: string | null): [ChartPoint[], () => void] {
-  const [points, setPoints] = useState<ChartPoint[]>([]);
+export class LivePoints {
+  private points: ChartPoint[] = [];
+  private readonly listeners = new Set<() => void>();
+
+  readonly current = (): ChartPoint[] => this.points;
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  merge(values: LiveValue[]): void {
+    this.replace(mergeLiveValues(this.points, values));
+  }
+
+  clear(): void {
+    this.replace([]);
+  }
+
+  private replace(points: ChartPoint[]): void {
+    if (points === this.points) return;
+    this.points = points;
+    for (const listener of this.listeners) listener();
+  }
+}
+
+export function useLivePointList(livePoints: LivePoints): ChartPoint[] {
+  return useSyncExternalStore(livePoints.subscribe, livePoints.current);
+}
+
+/**
+ * The live points of the view; the subscription is made anew for every session id, and values are gathered
+ * per animation frame, or up to the batch limit, and merged into the points in one update.
+ */
+export function useLivePoints(sessionId: string | null): LivePoints {
+  const [livePoints] = useState(() => new LivePoints());
 
   useEffect(() => {
     const buffer: LiveValue[] = [];
@@ -23,8 +57,7 @@ export function useLivePoints(sessionId: string | null): [ChartPoint[], () => vo
     const flush = () => {
       if (frame !== null) cancelAnimationFrame(frame);
       frame = null;
-      const batch = buffer.splice(0);
-      setPoints((current) => mergeLiveValues(current, batch));
+      livePoints.merge(buffer.splice(0));
     };
 
     // The values of one polling cycle share their time stamp, so its clock text is made once.
@@ -60,8 +93,7 @@ export function useLivePoints(sessionId: string | null): [ChartPoint[], () => vo
       if (frame !== null) cancelAnimationFrame(frame);
       void unsubscribe?.();
     };
-  }, [sessionId]);
+  }, [sessionId, livePoints]);
 
-  const clear = useCallback(() => setPoints([]), []);
-  return [points, clear];
+  return livePoints;
 }
