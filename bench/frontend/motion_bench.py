@@ -2,7 +2,9 @@
 GTK 3 + WebKitGTK 4.1 window (bench/platform/bare_window.c) measured the same way, interleaved in one run:
 
 - one online TCP link to a libmodbus meter on 127.0.0.1, on the Connect view (the status icon's glow);
-- the Logger recording that meter's two default registers at 1 s, the view open (the REC dot, the live chart);
+- the Logger recording that meter's two default registers at 1 s, the view open (the REC dot, the live chart):
+  over its first 20 s, and over a minute once the chart holds its 100 live points and the web process's JIT
+  threads have mostly done compiling the code that runs once a second (as a recording left running is);
 - the Dashboard with one card whose pymodbus peer on 127.0.0.1 answers every read with an exception, so that
   its five readings never come (its spinners).
 Beside the last two, the same state with every moving element (online icons, REC dot, spinners) taken out of
@@ -34,7 +36,11 @@ from webdriver import descendants  # noqa: E402
 
 SETTLE_S = 3
 CPU_S = 20
-STATES = [("link", "one online link, Connect view"), ("logger", "Logger recording 2 registers at 1 s"),
+RECORDING_SETTLE_S = 120
+RECORDING_CPU_S = 60
+STATES = [("link", "one online link, Connect view"),
+          ("logger_start", "Logger recording 2 registers at 1 s, its first 20 s"),
+          ("logger", "Logger recording 2 registers at 1 s, the minute after 2 minutes"),
           ("logger_still", "  the same, its motions out of the drawing"),
           ("dashboard", "Dashboard, one card answered only by exceptions"),
           ("dashboard_still", "  the same, its motions out of the drawing")]
@@ -54,9 +60,9 @@ def program_run(program, meter_port, exception_port):
         app = bench.app
         pid = bench.driver.programs()[0]
 
-        def share():
+        def share(seconds=CPU_S):
             time.sleep(SETTLE_S)
-            return core_share_over([pid] + descendants(pid), CPU_S)
+            return core_share_over([pid] + descendants(pid), seconds)
 
         meter = bench.invoke("connect_tcp", {"ip": "127.0.0.1", "port": meter_port, "slaveId": 1})
         app.wait_until("document.querySelector('aside [role=img][aria-label=online]') !== null", limit=10)
@@ -67,7 +73,10 @@ def program_run(program, meter_port, exception_port):
         app.click(app.find_text("Start Logging", tag="button"))
         app.find_text("Stop Logging", tag="button")
         app.wait_until("document.querySelector('.recharts-wrapper') !== null", limit=15)
-        figures["logger"] = share()
+        recording_since = time.monotonic()
+        figures["logger_start"] = share()
+        time.sleep(max(0.0, recording_since + RECORDING_SETTLE_S - SETTLE_S - time.monotonic()))
+        figures["logger"] = share(RECORDING_CPU_S)
         app.run(STILL)
         figures["logger_still"] = share()
         app.run(MOVING_AGAIN)
@@ -117,7 +126,8 @@ def main():
         exceptions.wait(10)
         exceptions.stdout.close()
 
-    print(f"\nCPU of all processes, % of a core over {CPU_S} s: medians of {runs} interleaved runs (ranges)")
+    print(f"\nCPU of all processes, % of a core over {CPU_S} s (the settled recording over {RECORDING_CPU_S} s): "
+          f"medians of {runs} interleaved runs (ranges)")
     print(f"bare WebKitGTK window at rest: {spread([figures['rest'] for figures in results['bare']])}")
     for key, label in STATES:
         line = f"{label}: program {spread([figures[key] for figures in results['program']])}"
