@@ -2,7 +2,7 @@ import { act, render, screen } from '@testing-library/react';
 import { RefreshCw } from 'lucide-react';
 import { describe, expect, it, vi } from 'vitest';
 import { StatusWave } from './StatusWave';
-import { motionFrameMs, turnDegrees } from './pulse';
+import { turnDegrees, turnFrameMs } from './pulse';
 import { Spinner } from './Spinner';
 
 describe('Spinner', () => {
@@ -26,7 +26,7 @@ describe('Spinner', () => {
     expect(icon.style.transform).toBe(`rotate(${turnDegrees(performance.now())}deg)`);
     expect(vi.getTimerCount()).toBe(1);
     for (let frame = 0; frame < 3; frame++) {
-      act(() => vi.advanceTimersByTime(motionFrameMs));
+      act(() => vi.advanceTimersByTime(turnFrameMs));
       expect(icon.style.transform).toBe(`rotate(${turnDegrees(performance.now())}deg)`);
     }
 
@@ -39,17 +39,32 @@ describe('Spinner', () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
-  it('shares its timer with the online glow', () => {
+  it('shares its timer with the online glow, which steps at half its rate while nothing turns', () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'performance'] });
-    const view = render(
+    const glow = render(<StatusWave status="online" />);
+    const icon = screen.getByRole('img', { name: 'online' });
+    const stepsOverASecond = () => {
+      let steps = 0;
+      for (let ms = 0; ms < 1000; ms += 5) {
+        const opacity = icon.style.opacity;
+        vi.advanceTimersByTime(5);
+        if (icon.style.opacity !== opacity) steps++;
+      }
+      return steps;
+    };
+    expect(stepsOverASecond()).toBe(4);
+
+    const spinners = render(
       <div>
         <Spinner size={14} />
         <Spinner size={14} />
-        <StatusWave status="online" />
       </div>,
     );
     expect(vi.getTimerCount()).toBe(1);
-    view.unmount();
+    expect(stepsOverASecond()).toBe(8);
+    spinners.unmount();
+    expect(stepsOverASecond()).toBe(4);
+    glow.unmount();
     expect(vi.getTimerCount()).toBe(0);
   });
 });
