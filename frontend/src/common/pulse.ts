@@ -15,7 +15,6 @@ export type Motion = 'glow' | 'turn';
 type MovingElement = SVGElement | HTMLElement;
 
 const moving = new Map<MovingElement, Motion>();
-const frameTasks = new Set<() => void>();
 let timer: ReturnType<typeof setInterval> | undefined;
 let timerFrameMs: number | undefined;
 
@@ -52,14 +51,13 @@ function paintOne(element: MovingElement, motion: Motion, now: number) {
 }
 
 function paint() {
-  for (const task of [...frameTasks]) task();
   const now = performance.now();
   for (const [element, motion] of moving) paintOne(element, motion, now);
 }
 
-/** The timer's step: that of the quickest motion there is; none once nothing moves or waits for a frame. */
+/** The timer's step: that of the quickest motion there is; none once nothing moves. */
 function wantedFrameMs(): number | undefined {
-  if (moving.size === 0 && frameTasks.size === 0) return undefined;
+  if (moving.size === 0) return undefined;
   for (const motion of moving.values()) if (motion === 'turn') return turnFrameMs;
   return glowFrameMs;
 }
@@ -70,19 +68,6 @@ function retime() {
   if (timer !== undefined) clearInterval(timer);
   timer = wanted === undefined ? undefined : setInterval(paint, wanted);
   timerFrameMs = wanted;
-}
-
-/**
- * Runs `task` on every motion frame until the returned function is called: what changes now and then (a
- * clock, new values) then draws in a frame that the motions pay for anyway, not in one of its own.
- */
-export function onMotionFrame(task: () => void): () => void {
-  frameTasks.add(task);
-  retime();
-  return () => {
-    frameTasks.delete(task);
-    retime();
-  };
 }
 
 export function startMotion(element: MovingElement, motion: Motion) {

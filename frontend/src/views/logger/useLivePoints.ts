@@ -1,11 +1,10 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { listenEvent, type Unsubscribe } from '../../bridge';
-import { onMotionFrame } from '../../common/pulse';
 import type { LogDataPointEvent } from '../../types';
 import { chartValue, mergeLiveValues, type ChartPoint, type LiveValue } from './chartPoints';
 import { clockText } from './loggerTexts';
 
-// A hidden window's timers slow down; its values are merged once this many wait, so the batch stays bounded.
+// A hidden window draws no frames; its values are merged once this many wait, so the batch stays bounded.
 export const liveBatchLimit = 1000;
 
 /**
@@ -44,20 +43,20 @@ export function useLivePointList(livePoints: LivePoints): ChartPoint[] {
 
 /**
  * The live points of the view; the subscription is made anew for every session id, and values are gathered
- * until the next motion frame, or up to the batch limit, and merged into the points in one update.
+ * per animation frame, or up to the batch limit, and merged into the points in one update.
  */
 export function useLivePoints(sessionId: string | null): LivePoints {
   const [livePoints] = useState(() => new LivePoints());
 
   useEffect(() => {
     const buffer: LiveValue[] = [];
-    let stopWaiting: (() => void) | null = null;
+    let frame: number | null = null;
     let unsubscribe: Unsubscribe | undefined;
     let subscribed = true;
 
     const flush = () => {
-      stopWaiting?.();
-      stopWaiting = null;
+      if (frame !== null) cancelAnimationFrame(frame);
+      frame = null;
       livePoints.merge(buffer.splice(0));
     };
 
@@ -80,7 +79,7 @@ export function useLivePoints(sessionId: string | null): LivePoints {
         value: chartValue(payload.interpreted_value),
       });
       if (buffer.length >= liveBatchLimit) flush();
-      else stopWaiting ??= onMotionFrame(flush);
+      else frame ??= requestAnimationFrame(flush);
     }).then(
       (remove) => {
         if (subscribed) unsubscribe = remove;
@@ -91,7 +90,7 @@ export function useLivePoints(sessionId: string | null): LivePoints {
 
     return () => {
       subscribed = false;
-      stopWaiting?.();
+      if (frame !== null) cancelAnimationFrame(frame);
       void unsubscribe?.();
     };
   }, [sessionId, livePoints]);
