@@ -52,7 +52,7 @@ describe('Spinner', () => {
       }
       return steps;
     };
-    expect(stepsOverASecond()).toBe(4);
+    expect(stepsOverASecond()).toBe(2);
 
     const spinners = render(
       <div>
@@ -63,7 +63,7 @@ describe('Spinner', () => {
     expect(vi.getTimerCount()).toBe(1);
     expect(stepsOverASecond()).toBe(8);
     spinners.unmount();
-    expect(stepsOverASecond()).toBe(4);
+    expect(stepsOverASecond()).toBe(2);
     glow.unmount();
     expect(vi.getTimerCount()).toBe(0);
   });

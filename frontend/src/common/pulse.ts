@@ -4,10 +4,10 @@
 // web view ticks and repaints at the display's rate for as long as they run: one small icon kept a fifth of a
 // core busy at rest, a card's five spinners well over a third. Each frame costs the web view a whole drawing
 // pass however little changes, so the frames are few and every motion shares them: a glow, slow as it is,
-// reads as one in 8 steps of its 2 s; a turn needs 8 steps of its second.
+// reads as one in 4 steps of its 2 s; a turn needs 8 steps of its second.
 const GLOW_PERIOD_MS = 2000;
 const TURN_PERIOD_MS = 1000;
-export const glowFrameMs = 250;
+export const glowFrameMs = 500;
 export const turnFrameMs = 125;
 
 export type Motion = 'glow' | 'turn';
@@ -15,6 +15,7 @@ export type Motion = 'glow' | 'turn';
 type MovingElement = SVGElement | HTMLElement;
 
 const moving = new Map<MovingElement, Motion>();
+const frameTasks = new Set<() => void>();
 let timer: ReturnType<typeof setInterval> | undefined;
 let timerFrameMs: number | undefined;
 
@@ -51,13 +52,14 @@ function paintOne(element: MovingElement, motion: Motion, now: number) {
 }
 
 function paint() {
+  for (const task of [...frameTasks]) task();
   const now = performance.now();
   for (const [element, motion] of moving) paintOne(element, motion, now);
 }
 
-/** The timer's step: that of the quickest motion there is; none once nothing moves. */
+/** The timer's step: that of the quickest motion there is; none once nothing moves or waits for a frame. */
 function wantedFrameMs(): number | undefined {
-  if (moving.size === 0) return undefined;
+  if (moving.size === 0 && frameTasks.size === 0) return undefined;
   for (const motion of moving.values()) if (motion === 'turn') return turnFrameMs;
   return glowFrameMs;
 }
@@ -68,6 +70,19 @@ function retime() {
   if (timer !== undefined) clearInterval(timer);
   timer = wanted === undefined ? undefined : setInterval(paint, wanted);
   timerFrameMs = wanted;
+}
+
+/**
+ * Runs `task` on every motion frame until the returned function is called: what changes now and then (a
+ * clock, new values) then draws in a frame that the motions pay for anyway, not in one of its own.
+ */
+export function onMotionFrame(task: () => void): () => void {
+  frameTasks.add(task);
+  retime();
+  return () => {
+    frameTasks.delete(task);
+    retime();
+  };
 }
 
 export function startMotion(element: MovingElement, motion: Motion) {

@@ -3,6 +3,8 @@ import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useConnectionStore } from '../../stores/connectionStore';
 import { useDemoStore } from '../../stores/demoStore';
+import { glowFrameMs } from '../../common/pulse';
+import { StatusWave } from '../../common/StatusWave';
 import { installFakeIpc, type FakeIpc } from '../../test/fakeIpc';
 import { useFakeTimers } from '../../test/fakeTimers';
 import type { ConnectionInfo, LogDataPoint, LogSession } from '../../types';
@@ -57,8 +59,8 @@ beforeEach(() => {
 });
 
 const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
-// Past the next animation frame (the fake clock's frames need not line up with its start).
-const nextFrame = () => act(() => vi.advanceTimersByTimeAsync(50));
+// Past the next motion frame, on which new values are drawn.
+const nextFrame = () => act(() => vi.advanceTimersByTimeAsync(glowFrameMs));
 const callsOf = (command: string) => ipc.calls.filter((call) => call.command === command);
 const point = (label: string, interpreted_value: number | null, timestamp: number, session_id = 'sess-1') => ({
   address: 0,
@@ -212,16 +214,13 @@ describe('LoggerView recording', () => {
   });
 
   it('merges the values in bounded batches while the window draws no frames', async () => {
-    // A hidden window: a frame that is asked for never comes.
-    const frames = vi.fn(() => 1);
-    vi.stubGlobal('requestAnimationFrame', frames);
     const { user } = await renderLogger();
     await startRecording(user);
+    // A hidden window's timers come late: no motion frame comes while these arrive.
     for (let second = 0; second < 2 * liveBatchLimit; second++) {
       emit(point('Voltage L1', second, started + second * 1000));
     }
     await settle();
-    expect(frames).toHaveBeenCalled();
     const last = 2 * liveBatchLimit - 1;
     const figures = `Min: ${(last - 99).toFixed(2)}  Max: ${last.toFixed(2)}  Gem: ${(last - 49.5).toFixed(2)}`;
     expect(figuresLine()).toBe(`Sessie: Log  Records: 100  ${figures}`);
@@ -349,11 +348,37 @@ describe('LoggerView recording', () => {
       const changed = await changedDuring(async () => {
         await act(() => vi.advanceTimersByTimeAsync(400));
         emit(point('Voltage L1', 232, started + 2000));
-        await act(() => vi.advanceTimersByTimeAsync(300));
+        await act(() => vi.advanceTimersByTimeAsync(glowFrameMs));
       });
       expect(figuresLine()).toBe('Sessie: Log  Records: 3  Min: 230.00  Max: 232.00  Gem: 231.00');
       expect(chart.querySelectorAll('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value')).toHaveLength(3);
       expect(outside(changed, screen.getByText(/^Sessie: /).closest('p')!, chart, recStatus())).toEqual([]);
+    });
+
+    it('draws a tick of the clock and new points in the frames that move the dot, not in their own', async () => {
+      // The shell's online icon has kept the motion timer going since before the recording.
+      render(<StatusWave status="online" />);
+      await act(() => vi.advanceTimersByTimeAsync(37));
+      const { user } = await renderLogger();
+      await startRecording(user);
+      const dot = recStatus().firstElementChild!;
+      let changed: Node[] = [];
+      const observer = new MutationObserver((records) => changed.push(...records.map((record) => record.target)));
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+      const drawnAlone: number[] = [];
+      for (let ms = 5; ms <= 3000 + glowFrameMs; ms += 5) {
+        if (ms === 610) emit(point('Voltage L1', 230, started + 600));
+        if (ms === 1610) emit(point('Voltage L1', 231, started + 1600));
+        await act(() => vi.advanceTimersByTimeAsync(5));
+        changed.push(...observer.takeRecords().map((record) => record.target));
+        if (changed.length > 0 && !changed.includes(dot)) drawnAlone.push(ms);
+        changed = [];
+      }
+      observer.disconnect();
+      expect(recStatus()).toHaveTextContent('REC 00:00:03');
+      expect(figuresLine()).toBe('Sessie: Log  Records: 2  Min: 230.00  Max: 231.00  Gem: 230.50');
+      expect(document.querySelector('.recharts-responsive-container')).not.toBeNull();
+      expect(drawnAlone).toEqual([]);
     });
   });
 

@@ -1,10 +1,11 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { listenEvent, type Unsubscribe } from '../../bridge';
+import { onMotionFrame } from '../../common/pulse';
 import type { LogDataPointEvent } from '../../types';
 import { chartValue, mergeLiveValues, type ChartPoint, type LiveValue } from './chartPoints';
 import { clockText } from './loggerTexts';
 
-// A hidden window draws no frames; its values are merged once this many wait, so the batch stays bounded.
+// A hidden window's timers slow down; its values are merged once this many wait, so the batch stays bounded.
 export const liveBatchLimit = 1000;
 
 /**
@@ -43,20 +44,20 @@ export function useLivePointList(livePoints: LivePoints): ChartPoint[] {
 
 /**
  * The live points of the view; the subscription is made anew for every session id, and values are gathered
- * per animation frame, or up to the batch limit, and merged into the points in one update.
+ * until the next motion frame, or up to the batch limit, and merged into the points in one update.
  */
 export function useLivePoints(sessionId: string | null): LivePoints {
   const [livePoints] = useState(() => new LivePoints());
 
   useEffect(() => {
     const buffer: LiveValue[] = [];
-    let frame: number | null = null;
+    let stopWaiting: (() => void) | null = null;
     let unsubscribe: Unsubscribe | undefined;
     let subscribed = true;
 
     const flush = () => {
-      if (frame !== null) cancelAnimationFrame(frame);
-      frame = null;
+      stopWaiting?.();
+      stopWaiting = null;
       livePoints.merge(buffer.splice(0));
     };
 
@@ -79,7 +80,7 @@ export function useLivePoints(sessionId: string | null): LivePoints {
         value: chartValue(payload.interpreted_value),
       });
       if (buffer.length >= liveBatchLimit) flush();
-      else frame ??= requestAnimationFrame(flush);
+      else stopWaiting ??= onMotionFrame(flush);
     }).then(
       (remove) => {
         if (subscribed) unsubscribe = remove;
@@ -90,7 +91,7 @@ export function useLivePoints(sessionId: string | null): LivePoints {
 
     return () => {
       subscribed = false;
-      if (frame !== null) cancelAnimationFrame(frame);
+      stopWaiting?.();
       void unsubscribe?.();
     };
   }, [sessionId, livePoints]);
