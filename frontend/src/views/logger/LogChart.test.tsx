@@ -1,37 +1,50 @@
 import { fireEvent, render } from '@testing-library/react';
-import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
-import { describe, expect, it } from 'vitest';
+import { Bar, BarChart, CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { describe, expect, it, vi } from 'vitest';
 import { chartPoint, pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
 import { chartMargin, LogChart, type ChartSeries } from './LogChart';
 import { tightRows } from './SeriesTooltip';
 
-// The chart a <Line> per label draws, with the live chart's look: what the curves must match.
-function LibraryLines({ points, series }: { points: ChartPoint[]; series: ChartSeries[] }) {
+// The live chart's look drawn by the library alone, with its own time axis: a <Line> or a <Bar> per label.
+function LibraryChart({ points, series, kind }: { points: ChartPoint[]; series: ChartSeries[]; kind: 'line' | 'bar' }) {
   const tick = { fill: '#888', fontSize: 10 };
+  const frame = [
+    <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
+    <XAxis key="x" dataKey="time" ticks={thinnedTicks(points, 10)} interval={0} tick={tick} />,
+    <YAxis key="y" tick={tick} />,
+  ];
+  const readerOf = (label: string) => (point: ChartPoint) => pointValue(point, label);
   return (
     <ResponsiveContainer width="100%" height={192} initialDimension={{ width: 600, height: 192 }}>
-      <LineChart data={points} margin={chartMargin}>
-        <CartesianGrid strokeDasharray="3 3" stroke="#333" />
-        <XAxis dataKey="time" ticks={thinnedTicks(points, 10)} interval={0} tick={tick} />
-        <YAxis tick={tick} />
-        <Tooltip
-          contentStyle={{ backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 }}
-          isAnimationActive={false}
-          itemSorter={(entry) => series.findIndex(({ label }) => label === entry.name)}
-        />
-        {series.map(({ label, color }) => (
-          <Line
-            key={label}
-            type="monotone"
-            dataKey={(point: ChartPoint) => pointValue(point, label)}
-            name={label}
-            stroke={color}
-            strokeWidth={2}
-            dot={false}
+      {kind === 'bar' ? (
+        <BarChart data={points} margin={chartMargin}>
+          {frame}
+          {series.map(({ label, color }) => (
+            <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={false} />
+          ))}
+        </BarChart>
+      ) : (
+        <LineChart data={points} margin={chartMargin}>
+          {frame}
+          <Tooltip
+            contentStyle={{ backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 }}
             isAnimationActive={false}
+            itemSorter={(entry) => series.findIndex(({ label }) => label === entry.name)}
           />
-        ))}
-      </LineChart>
+          {series.map(({ label, color }) => (
+            <Line
+              key={label}
+              type="monotone"
+              dataKey={readerOf(label)}
+              name={label}
+              stroke={color}
+              strokeWidth={2}
+              dot={false}
+              isAnimationActive={false}
+            />
+          ))}
+        </LineChart>
+      )}
     </ResponsiveContainer>
   );
 }
@@ -51,6 +64,13 @@ function pointsOf(value: (index: number, series: number) => number | null, count
   );
 }
 
+// What places and colours an element of the time axis or the grid.
+const drawnAttributes: Record<string, string[]> = {
+  line: ['class', 'x1', 'y1', 'x2', 'y2', 'stroke', 'fill', 'stroke-dasharray'],
+  text: ['class', 'x', 'y', 'stroke', 'fill', 'font-size', 'text-anchor'],
+  tspan: ['x', 'dy'],
+};
+
 function drawing(container: HTMLElement) {
   const texts = (selector: string) => [...container.querySelectorAll(selector)].map((element) => element.textContent);
   return {
@@ -61,7 +81,16 @@ function drawing(container: HTMLElement) {
     ]),
     valueTicks: texts('.recharts-yAxis-tick-labels .recharts-cartesian-axis-tick-value'),
     timeTicks: texts('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value'),
-    gridLines: container.querySelectorAll('.recharts-cartesian-grid line').length,
+    // Where the time axis, its labels, their tick lines and the grid's lines stand, and how they look.
+    timeAxis: [
+      ...container.querySelectorAll(
+        '.recharts-xAxis line, .recharts-xAxis-tick-labels text, .recharts-xAxis-tick-labels tspan, .recharts-cartesian-grid line',
+      ),
+    ].map((element) => drawnAttributes[element.tagName].map((name) => element.getAttribute(name))),
+    bars: [...container.querySelectorAll('.recharts-bar-rectangle path')].map((bar) => [
+      bar.getAttribute('d'),
+      bar.getAttribute('fill'),
+    ]),
   };
 }
 
@@ -80,8 +109,8 @@ async function hovered(chart: JSX.Element, clientX: number) {
   return seen;
 }
 
-const liveChart = (points: ChartPoint[]) => (
-  <LogChart points={points} series={series} kind="line" height={192} strokeWidth={2} animate={false} timeLabels={10} />
+const liveChart = (points: ChartPoint[], kind: 'line' | 'bar' = 'line') => (
+  <LogChart points={points} series={series} kind={kind} height={192} strokeWidth={2} animate={false} timeLabels={10} />
 );
 
 describe('the live line chart', () => {
@@ -94,12 +123,37 @@ describe('the live line chart', () => {
     ['tiny values', (index, number) => 0.001 * (index + number)],
   ])('draws its curves, axes and grid as the library lines would: %s', (_name, value) => {
     const points = pointsOf(value);
-    const library = render(<LibraryLines points={points} series={series} />);
+    const library = render(<LibraryChart points={points} series={series} kind="line" />);
     const expected = drawing(library.container);
     library.unmount();
     const { container } = render(liveChart(points));
     expect(expected.curves).toHaveLength(3);
     expect(drawing(container)).toEqual(expected);
+  });
+
+  it('draws its bars, axes and grid as the library bars would', () => {
+    const points = pointsOf((index, number) => (index % 5 === 2 ? null : 50 + index * number));
+    const library = render(<LibraryChart points={points} series={series} kind="bar" />);
+    const expected = drawing(library.container);
+    library.unmount();
+    const { container } = render(liveChart(points, 'bar'));
+    expect(expected.bars.length).toBeGreaterThan(0);
+    expect(drawing(container)).toEqual(expected);
+  });
+
+  // Measuring a text lays the page out there and then; a label of a new clock second would be measured on
+  // every drawing.
+  it.each<'line' | 'bar'>(['line', 'bar'])('draws a new point of its %ss without measuring any text', (kind) => {
+    const points = pointsOf((_index, number) => 230 + number, 41);
+    const { rerender } = render(liveChart(points.slice(0, 40), kind));
+    const measured = vi.spyOn(Element.prototype, 'getBoundingClientRect');
+    try {
+      rerender(liveChart(points.slice(1), kind));
+      expect(drawing(document.body).timeTicks.at(-1)).toBe('12:00:40');
+      expect(measured).not.toHaveBeenCalled();
+    } finally {
+      measured.mockRestore();
+    }
   });
 
   it.each<[string, 'line' | 'bar', boolean | undefined]>([
@@ -120,7 +174,7 @@ describe('the live line chart', () => {
   it('shows the tooltip, its cursor and the dots under the pointer as the library lines would', async () => {
     const points = pointsOf((index, number) => (number === 1 && index === 5 ? null : 230 + index - number), 10);
     for (const clientX of [330, 360]) {
-      const expected = await hovered(<LibraryLines points={points} series={series} />, clientX);
+      const expected = await hovered(<LibraryChart points={points} series={series} kind="line" />, clientX);
       expect(expected.tooltip).toContain('recharts-tooltip-item');
       expect(expected.shown).toBe('visible');
       expect(await hovered(liveChart(points), clientX)).toEqual(expected);

@@ -15,11 +15,12 @@ import {
   YAxis,
   ZIndexLayer,
   useActiveTooltipLabel,
+  usePlotArea,
   useXAxisScale,
   useYAxisScale,
 } from 'recharts';
 import { pointValue, thinnedTicks, type ChartPoint } from './chartPoints';
-import { seriesTooltip } from './SeriesTooltip';
+import { SeriesTooltip } from './SeriesTooltip';
 
 export type ChartKind = 'line' | 'bar';
 
@@ -58,15 +59,32 @@ function readerOf(label: string): (point: ChartPoint) => unknown {
 const tick = { fill: '#888', fontSize: 10 };
 // The last time label stands centred on the plot's right edge: room for its second half ("14:05:09" at size 10).
 export const chartMargin = { top: 5, right: 28, bottom: 5, left: 5 };
+// The library's time axis: its height below the plot, its line's colour, a tick line's length and the gap below it.
+const timeAxisPx = 30;
+const axisStroke = '#666';
+const tickLinePx = 6;
+const tickGapPx = 2;
+const labelledMargin = { ...chartMargin, bottom: chartMargin.bottom + timeAxisPx };
 const tooltipStyle = { backgroundColor: '#262626', border: '1px solid #444', borderRadius: 8, fontSize: 12 };
 
-function timeAxis(ticks: string[] | undefined) {
-  return ticks ? (
-    <XAxis key="x" dataKey="time" ticks={ticks} interval={0} tick={tick} />
-  ) : (
-    <XAxis key="x" dataKey="time" interval="preserveStartEnd" tick={tick} />
-  );
+/**
+ * The chart's time axis: the library's, which thins its labels by their measured widths, or the given labels
+ * drawn as the library would draw them, below a plot made as high as the library's axis leaves it.
+ */
+function timeAxis(ticks: string[] | undefined, band: boolean) {
+  return ticks
+    ? [<XAxis key="x" dataKey="time" interval={0} hide />, <TimeAxis key="time" ticks={ticks} band={band} />]
+    : [<XAxis key="x" dataKey="time" interval="preserveStartEnd" tick={tick} />];
 }
+
+const marginOf = (ticks: string[] | undefined) => (ticks ? labelledMargin : chartMargin);
+
+const gridLook = { strokeDasharray: '3 3', stroke: '#333' };
+// Bands leave the plot's edges between labels; the library's grid marks them too, except at given labels.
+const plotEdges = ({ offset }: { offset: { left?: number; width?: number } }) => {
+  const left = offset.left ?? 0;
+  return [left, left + (offset.width ?? 0)];
+};
 
 /** The smallest and largest number of a point among the labels; none when it holds no number. */
 function pointRange(point: ChartPoint, labels: readonly string[]): [number, number] | undefined {
@@ -133,6 +151,73 @@ function ActiveDots({ points, series }: CurvesProps) {
   return <ZIndexLayer zIndex={DefaultZIndexes.activeDot}>{dots}</ZIndexLayer>;
 }
 
+/**
+ * The time axis of the curves, drawn as the library draws it. Labels handed to the library's axis change with
+ * every point: the chart's store then takes the axis as new, and each new label's text is measured in the page.
+ */
+function TimeAxis({ ticks, band }: { ticks: readonly string[]; band: boolean }) {
+  const x = useXAxisScale();
+  const plot = usePlotArea();
+  if (!x || !plot) return null;
+  const y = plot.y + plot.height;
+  // A bar's label stands below the middle of its band.
+  const position = band ? ({ position: 'middle' } as const) : undefined;
+  const at = ticks.map((time) => [time, x(time, position) as number] as const);
+  return (
+    <ZIndexLayer zIndex={DefaultZIndexes.axis}>
+      <Layer className="recharts-cartesian-axis recharts-xAxis xAxis">
+        <line
+          className="recharts-cartesian-axis-line"
+          stroke={axisStroke}
+          fill="none"
+          x1={plot.x}
+          y1={y}
+          x2={plot.x + plot.width}
+          y2={y}
+        />
+        <g className="recharts-cartesian-axis-ticks recharts-xAxis-ticks">
+          <ZIndexLayer zIndex={DefaultZIndexes.label}>
+            <g className="recharts-cartesian-axis-tick-labels recharts-xAxis-tick-labels">
+              {at.map(([time, left]) => (
+                <Layer key={time} className="recharts-cartesian-axis-tick-label">
+                  <text
+                    className="recharts-text recharts-cartesian-axis-tick-value"
+                    x={left}
+                    y={y + tickLinePx + tickGapPx}
+                    stroke="none"
+                    fill={tick.fill}
+                    fontSize={tick.fontSize}
+                    textAnchor="middle"
+                  >
+                    <tspan x={left} dy="0.71em">
+                      {time}
+                    </tspan>
+                  </text>
+                </Layer>
+              ))}
+            </g>
+          </ZIndexLayer>
+          <g className="recharts-cartesian-axis-tick-lines recharts-xAxis-tick-lines">
+            {at.map(([time, left]) => (
+              <Layer key={time} className="recharts-cartesian-axis-tick">
+                <line
+                  className="recharts-cartesian-axis-tick-line"
+                  stroke={axisStroke}
+                  fill="none"
+                  x1={left}
+                  y1={y + tickLinePx}
+                  x2={left}
+                  y2={y}
+                />
+              </Layer>
+            ))}
+          </g>
+        </g>
+      </Layer>
+    </ZIndexLayer>
+  );
+}
+
 // With no series of its own the library finds nothing to show and keeps the tooltip's box hidden; the content
 // decides instead, and draws nothing while the pointer is away.
 const curvesTooltipBox = { visibility: 'visible' } as const;
@@ -148,13 +233,13 @@ function CurvesChart({
   strokeWidth,
   ticks,
   content,
-}: CurvesProps & { strokeWidth: number; ticks: string[] | undefined; content: ReturnType<typeof seriesTooltip> }) {
+}: CurvesProps & { strokeWidth: number; ticks: string[] | undefined; content: JSX.Element }) {
   const labels = useMemo(() => series.map(({ label }) => label), [series]);
   const range = useMemo(() => (point: ChartPoint) => pointRange(point, labels), [labels]);
   return (
-    <LineChart data={points} margin={chartMargin}>
-      <CartesianGrid strokeDasharray="3 3" stroke="#333" />
-      {timeAxis(ticks)}
+    <LineChart data={points} margin={marginOf(ticks)}>
+      <CartesianGrid {...gridLook} verticalValues={ticks} />
+      {timeAxis(ticks, false)}
       <YAxis dataKey={range} tick={tick} />
       <Tooltip
         content={content}
@@ -179,17 +264,20 @@ export const LogChart = memo(function LogChart({
   timeLabels,
 }: LogChartProps) {
   const ticks = useMemo(() => (timeLabels ? thinnedTicks(points, timeLabels) : undefined), [points, timeLabels]);
-  const content = useMemo(() => seriesTooltip(points, series, chartMargin.top), [points, series]);
+  const content = <SeriesTooltip points={points} series={series} topMarginPx={chartMargin.top} />;
   const frame = [
-    <CartesianGrid key="grid" strokeDasharray="3 3" stroke="#333" />,
-    timeAxis(ticks),
+    <CartesianGrid key="grid" {...gridLook} verticalValues={ticks} />,
+    ticks && kind === 'bar' && (
+      <CartesianGrid key="edges" {...gridLook} horizontal={false} verticalCoordinatesGenerator={plotEdges} />
+    ),
+    ...timeAxis(ticks, kind === 'bar'),
     <YAxis key="y" tick={tick} />,
     <Tooltip key="tooltip" content={content} contentStyle={tooltipStyle} isAnimationActive={animate} />,
   ];
   let chart;
   if (kind === 'bar') {
     chart = (
-      <BarChart data={points} margin={chartMargin}>
+      <BarChart data={points} margin={marginOf(ticks)}>
         {frame}
         {series.map(({ label, color }) => (
           <Bar key={label} dataKey={readerOf(label)} name={label} fill={color} isAnimationActive={animate} />
@@ -202,7 +290,7 @@ export const LogChart = memo(function LogChart({
     );
   } else {
     chart = (
-      <LineChart data={points} margin={chartMargin}>
+      <LineChart data={points} margin={marginOf(ticks)}>
         {frame}
         {series.map(({ label, color }) => (
           <Line
