@@ -80,7 +80,7 @@ function timeAxis(ticks: string[] | undefined, band: boolean) {
 const marginOf = (ticks: string[] | undefined) => (ticks ? labelledMargin : chartMargin);
 
 const gridLook = { strokeDasharray: '3 3', stroke: '#333' };
-// Bands leave the plot's edges between labels; the library's grid marks them too, except at given labels.
+// The library's grid of bars also marks the plot's left and right edges, which lines at given labels leave out.
 const plotEdges = ({ offset }: { offset: { left?: number; width?: number } }) => {
   const left = offset.left ?? 0;
   return [left, left + (offset.width ?? 0)];
@@ -152,7 +152,7 @@ function ActiveDots({ points, series }: CurvesProps) {
 }
 
 /**
- * The time axis of the curves, drawn as the library draws it. Labels handed to the library's axis change with
+ * The time axis of a live chart, drawn as the library draws it. Labels handed to the library's axis change with
  * every point: the chart's store then takes the axis as new, and each new label's text is measured in the page.
  */
 function TimeAxis({ ticks, band }: { ticks: readonly string[]; band: boolean }) {
